@@ -1,0 +1,44 @@
+#include "ratio_report.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<double>> cpuTimes;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                cpuTimes[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+}  // namespace
+
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-28s %-28s %8s %8s\n", "benchmark", "baseline", "ratio", "goal");
+    for (const RatioGoal& goal : goals) {
+        const auto measured = reporter.cpuTimes.find(goal.benchmark);
+        const auto baseline = reporter.cpuTimes.find(goal.baseline);
+        if (measured == reporter.cpuTimes.end() || baseline == reporter.cpuTimes.end()) continue;
+        const double ratio = median(measured->second) / median(baseline->second);
+        std::printf("%-28s %-28s %7.2fx %7.2fx %s\n", goal.benchmark.c_str(), goal.baseline.c_str(), ratio,
+                    goal.maxRatio, ratio <= goal.maxRatio ? "met" : "MISSED");
+    }
+    return 0;
+}

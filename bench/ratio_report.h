@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Our speed goals are ratios against a baseline measured in the same run, so
+// they hold on any machine. Each goal names a benchmark, its baseline and the
+// largest ratio we accept.
+struct RatioGoal {
+    std::string benchmark;
+    std::string baseline;
+    double maxRatio;
+};
+
+// Runs the registered benchmarks, then prints each goal's ratio of median CPU
+// times. Returns 0; a missed goal is reported, not failed.
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals);

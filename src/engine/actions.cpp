@@ -1,0 +1,58 @@
+#include "actions.h"
+
+#include "cell.h"
+#include "neighbours.h"
+
+#include <cassert>
+
+namespace {
+constexpr std::int32_t OpenEmpty = cellValue(0, CellState::Open);
+}
+
+bool MarkCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer) {
+    std::int32_t& cell = cellAt(state, {column, row, layer});
+    if (stateOf(cell) != CellState::Hidden || !InRange(countOf(cell), 0, MineCountMark))
+        return false;
+    --cell;
+    --state.MinesLeft;
+    return true;
+}
+
+MoveResult OpenCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer) {
+    const CellPos pressed{column, row, layer};
+    std::int32_t& cell = cellAt(state, pressed);
+    const CellState before = stateOf(cell);
+    if (before == CellState::Hidden && countOf(cell) < MineCountMark) --state.CellsLeft;
+    if (before == CellState::Marked) ++state.MinesLeft;
+    if (before != CellState::Open) ++cell;  // marked -> hidden, hidden -> open
+
+    if (cell == OpenEmpty) OpenAround(state, column, row, layer);
+    if (cell == ExplodedValue) {
+        state.Alive = false;
+        state.ExplodedCell = pressed;
+        return MoveResult::Exploded;
+    }
+    if (state.CellsLeft == 0 && state.Alive) return MoveResult::Won;
+    return MoveResult::InPlay;
+}
+
+void OpenAround(GameState& state, std::int32_t x, std::int32_t y, std::int32_t z) {
+    assert(state.Field[x][y][z] == OpenEmpty);
+    forEachNeighbour(state, {x, y, z}, [&](CellPos n) {
+        std::int32_t& cell = cellAt(state, n);
+        const CellState before = stateOf(cell);
+        if (before == CellState::Open) return;
+        if (before == CellState::Marked) ++state.MinesLeft;  // the mark goes, its mine comes back
+        --state.CellsLeft;
+        cell = cellValue(countOf(cell), CellState::Open);
+        if (cell == OpenEmpty) OpenAround(state, n.column, n.row, n.layer);
+    });
+}
+
+bool UndoExplosion(GameState& state) {
+    if (state.Alive) return false;
+    state.Cheated = true;
+    state.Alive = true;
+    cellAt(state, state.ExplodedCell) = MineValue;
+    return true;
+}

@@ -1,0 +1,15 @@
+#include "game_state.h"
+
+#include "cell.h"
+
+void ResetGame(GameState& state) {
+    state.FirstClick = true;
+    state.Paused = false;
+    state.Layer = 0;
+    state.Alive = true;
+    state.Cheated = false;
+    state.CellsLeft = cellCount(state) - state.MineCount;
+    state.MinesLeft = state.MineCount;
+    state.ExplodedCell = CellPos{};
+    forEachCell(state, [&](CellPos p) { cellAt(state, p) = cellValue(0, CellState::Hidden); });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr std::int32_t MaxEdge = 7;
+
+// Indexed [column][row][layer]. Always room for the largest cube, so a change
+// of size allocates nothing; a smaller cube uses the low indices.
+using Cube = std::array<std::array<std::array<std::int32_t, MaxEdge>, MaxEdge>, MaxEdge>;
+
+struct CellPos {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    std::int32_t layer = 0;
+    friend bool operator==(const CellPos&, const CellPos&) = default;
+};
+
+// The one game state of the program. Commands set some of it directly;
+// the rules below change the rest.
+struct GameState {
+    Cube Field{};
+    std::int32_t FieldMax = 4;  // edge length - 1, 3..6
+    std::int32_t MineCount = 15;
+    std::int32_t MinesLeft = 0;  // shown in the mine box; negative with too many marks
+    std::int32_t CellsLeft = 0;  // mine-free cells not yet open
+    std::int32_t Layer = 0;      // layer on show, 0..FieldMax
+    bool Alive = true;
+    bool SettingsMode = false;
+    bool Cheated = false;  // the undo was used: no high-score entry
+    bool FirstClick = true;
+    bool Paused = false;
+    CellPos ExplodedCell{};
+};
+
+inline std::int32_t& cellAt(GameState& state, CellPos p) {
+    return state.Field[p.column][p.row][p.layer];
+}
+inline std::int32_t cellAt(const GameState& state, CellPos p) {
+    return state.Field[p.column][p.row][p.layer];
+}
+
+constexpr std::int32_t edgeOf(const GameState& state) { return state.FieldMax + 1; }
+constexpr std::int32_t cellCount(const GameState& state) {
+    return edgeOf(state) * edgeOf(state) * edgeOf(state);
+}
+
+constexpr bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return low <= value && value <= high;
+}
+
+// Calls visit(CellPos) for every cell of the current cube, column outermost,
+// layer innermost.
+template <typename Visit>
+void forEachCell(const GameState& state, Visit&& visit) {
+    for (std::int32_t column = 0; column <= state.FieldMax; ++column)
+        for (std::int32_t row = 0; row <= state.FieldMax; ++row)
+            for (std::int32_t layer = 0; layer <= state.FieldMax; ++layer)
+                visit(CellPos{column, row, layer});
+}
+
+// Prepares a new game of the current size and mine count. FieldMax,
+// MineCount and SettingsMode stay; cells outside the cube stay as they are.
+void ResetGame(GameState& state);

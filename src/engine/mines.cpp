@@ -1,0 +1,46 @@
+#include "mines.h"
+
+#include "cell.h"
+#include "neighbours.h"
+
+#include <cassert>
+#include <memory>
+#include <random>
+
+RandomSource makeSeededRandom(std::uint32_t seed) {
+    // shared_ptr keeps the generator's state shared between copies of the function.
+    auto engine = std::make_shared<std::mt19937>(seed);
+    return [engine](std::int32_t n) {
+        return std::uniform_int_distribution<std::int32_t>(0, n - 1)(*engine);
+    };
+}
+
+void PlaceMines(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer,
+                const RandomSource& random) {
+    assert(InRange(state.FieldMax, 3, MaxEdge - 1));
+    assert(InRange(state.MineCount, 1, cellCount(state) - 1));
+
+    const CellPos pressed{column, row, layer};
+    const std::int32_t edge = edgeOf(state);
+    state.FirstClick = false;
+    cellAt(state, pressed) = MineValue;  // stands in for a mine so none lands on it
+    state.MinesLeft = 0;                 // counts the mines placed until the end
+    while (state.MinesLeft != state.MineCount) {
+        const std::int32_t x = random(edge);
+        const std::int32_t y = random(edge);
+        const std::int32_t z = random(edge);
+        std::int32_t& cell = state.Field[x][y][z];
+        if (cell == cellValue(0, CellState::Hidden)) {
+            cell = MineValue;
+            ++state.MinesLeft;
+        }
+    }
+    cellAt(state, pressed) = cellValue(0, CellState::Hidden);
+
+    forEachCell(state, [&](CellPos p) {
+        if (cellAt(state, p) == MineValue) return;
+        std::int32_t mines = 0;
+        forEachNeighbour(state, p, [&](CellPos n) { mines += cellAt(state, n) == MineValue; });
+        cellAt(state, p) = cellValue(mines, CellState::Hidden);
+    });
+}
