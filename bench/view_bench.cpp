@@ -1,0 +1,65 @@
+// Drawing the board against the floor of any full repaint: writing every
+// pixel of the picture once with QImage::fill.
+#include "board.h"
+#include "cell.h"
+#include "colours.h"
+#include "geometry.h"
+#include "ratio_report.h"
+#include "scene.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+// Edge 7, a middle layer whose 49 cells all carry a label: counts of one and
+// two digits, and marks.
+GameState labelledLayer() {
+    GameState state;
+    state.FieldMax = 6;
+    state.MineCount = 42;
+    ResetGame(state);
+    state.Layer = 3;
+    for (int column = 0; column < 7; ++column)
+        for (int row = 0; row < 7; ++row)
+            state.Field[column][row][3] = (column + row) % 5 == 0 ? MarkedMineValue
+                                                                  : cellValue((column * 7 + row) % 27, CellState::Open);
+    return state;
+}
+
+void BM_FillPicture(benchmark::State& bench) {
+    QImage image(PictureSize, PictureSize, QImage::Format_RGB32);
+    for (auto _ : bench) {
+        image.fill(White);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_DrawFrame(benchmark::State& bench) {
+    const GameState state = labelledLayer();
+    Canvas canvas(PictureSize, PictureSize);
+    for (auto _ : bench) {
+        DrawFrame(canvas, state, White);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+
+void BM_DrawBoard49Labels(benchmark::State& bench) {
+    const GameState state = labelledLayer();
+    Canvas canvas(PictureSize, PictureSize);
+    canvas.setFont(boardFont());
+    for (auto _ : bench) benchmark::DoNotOptimize(DrawBoard(canvas, state));
+}
+}  // namespace
+
+BENCHMARK(BM_FillPicture);
+BENCHMARK(BM_DrawFrame);
+BENCHMARK(BM_DrawBoard49Labels);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // fonts need it
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"BM_DrawFrame", "BM_FillPicture", 5.0},
+                                    {"BM_DrawBoard49Labels", "BM_FillPicture", 15.0}});
+}

@@ -1,0 +1,51 @@
+#include "board.h"
+
+#include "cell.h"
+#include "colours.h"
+#include "geometry.h"
+#include "scene.h"
+
+QFont boardFont() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "sans-serif"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+namespace {
+// The mark or mine shown in red, if any; end mode tells right marks from wrong.
+const char* redLabel(std::int32_t v, bool alive) {
+    if (alive) return stateOf(v) == CellState::Marked ? "?" : nullptr;
+    if (v < MarkedMineValue && stateOf(v) == CellState::Marked) return "?";
+    if (v == ExplodedValue) return "X";
+    if (v == MineValue) return "x";
+    if (v == MarkedMineValue) return "M";
+    return nullptr;
+}
+}  // namespace
+
+QString DrawBoard(Canvas& canvas, const GameState& state) {
+    DrawFrame(canvas, state, White);
+    for (int column = 0; column <= state.FieldMax; ++column) {
+        for (int row = 0; row <= state.FieldMax; ++row) {
+            const std::int32_t v = state.Field[column][row][state.Layer];
+            const bool open = stateOf(v) == CellState::Open;
+            if (open && countOf(v) < 10) {
+                const PixelPos at = singleCharAnchor(state, column, row);
+                canvas.TextOut(at.x, at.y, QString::number(countOf(v)));
+            } else if (open && InRange(countOf(v), 10, MineCountMark - 1)) {
+                const PixelPos at = twoDigitAnchor(state, column, row);
+                canvas.TextOut(at.x, at.y, QString::number(countOf(v)));
+            }
+            canvas.setFontColour(LabelRed);
+            if (const char* label = redLabel(v, state.Alive)) {
+                const PixelPos at = singleCharAnchor(state, column, row);
+                canvas.TextOut(at.x, at.y, QString::fromLatin1(label));
+            }
+            canvas.setFontColour(WindowText);
+        }
+    }
+    return QString::number(state.MinesLeft);
+}

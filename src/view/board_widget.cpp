@@ -1,0 +1,20 @@
+#include "board_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+BoardWidget::BoardWidget(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+    setFixedSize(picture.size());
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
+}
+
+void BoardWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent* event) {
+    // The second press of a double click comes here too, through
+    // QWidget::mouseDoubleClickEvent: it counts as a press of its own.
+    emit pressed(event->button(), event->position().toPoint());
+}

@@ -1,0 +1,31 @@
+#include "geometry.h"
+
+PixelPos cellTopLeft(const GameState& state, int column, int row) {
+    const int N = state.FieldMax, L = state.Layer;
+    return {FrontLeft + LayerShift * L + CellPitch * column,
+            FrontBottom - CellPitch * (N + 1) - LayerShift * L + CellPitch * row};
+}
+
+PixelPos singleCharAnchor(const GameState& state, int column, int row) {
+    const PixelPos corner = cellTopLeft(state, column, row);
+    return {corner.x + SingleCharOffsetX, corner.y + LabelOffsetY};
+}
+
+PixelPos twoDigitAnchor(const GameState& state, int column, int row) {
+    const PixelPos corner = cellTopLeft(state, column, row);
+    return {corner.x + TwoDigitOffsetX, corner.y + LabelOffsetY};
+}
+
+std::optional<CellPos> CellAt(const GameState& state, int X, int Y) {
+    const PixelPos topLeft = cellTopLeft(state, 0, 0);
+    const int gridSpan = CellPitch * (state.FieldMax + 1);
+    // The order of the tests is the order in which the press is refused.
+    if (!(Y > topLeft.y)) return std::nullopt;
+    if (!(Y < topLeft.y + gridSpan)) return std::nullopt;
+    if (state.Paused) return std::nullopt;
+    if (!(X > topLeft.x)) return std::nullopt;
+    if (!(X < topLeft.x + gridSpan)) return std::nullopt;
+    if (!state.Alive) return std::nullopt;
+    if (state.SettingsMode) return std::nullopt;
+    return CellPos{(X - topLeft.x) / CellPitch, (Y - topLeft.y) / CellPitch, state.Layer};
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "canvas.h"
+#include "game_state.h"
+
+// Paints the whole scene but the labels: background, the box of the cube from
+// the shown layer backwards, its shadow, sky and ground. The cells keep the
+// SurfaceColour. Finds the brush in SurfaceColour; leaves pen black and brush
+// white.
+void DrawFrame(Canvas& canvas, const GameState& state, QRgb SurfaceColour);
+
+// The scene with every cell covered in purple, shown while paused.
+void DrawPaused(Canvas& canvas, const GameState& state);

@@ -1,0 +1,25 @@
+#include "board_widget.h"
+#include "colours.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
+    QImage picture(353, 353, QImage::Format_RGB32);
+    picture.fill(Aqua);
+    picture.setPixel(10, 20, LabelRed);
+    BoardWidget widget(picture);
+    EXPECT_EQ(widget.size(), QSize(353, 353));
+    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+
+    QSignalSpy presses(&widget, &BoardWidget::pressed);
+    QTest::mousePress(&widget, Qt::RightButton, Qt::NoModifier, QPoint(40, 50));
+    QTest::mouseDClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
+    ASSERT_EQ(presses.size(), 2);
+    EXPECT_EQ(presses[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(presses[0][1].toPoint(), QPoint(40, 50));
+    EXPECT_EQ(presses[1][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(presses[1][1].toPoint(), QPoint(7, 9));
+}

@@ -1,0 +1,128 @@
+#include "board.h"
+#include "canvas.h"
+#include "colours.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+constexpr QRgb Grey = 0xff808080;
+
+std::set<std::pair<int, int>> pixelsOf(const QImage& image, QRgb colour) {
+    std::set<std::pair<int, int>> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) pixels.insert({x, y});
+    return pixels;
+}
+}  // namespace
+
+TEST(Canvas, RectangleOutlinesAllButTheLastColumnAndRow) {
+    Canvas canvas(10, 10);
+    canvas.setBrushColour(Grey);
+    canvas.Rectangle(2, 3, 6, 8);
+    std::set<std::pair<int, int>> outline, inside;
+    for (int y = 3; y < 8; ++y)
+        for (int x = 2; x < 6; ++x) (x == 2 || x == 5 || y == 3 || y == 7 ? outline : inside).insert({x, y});
+    EXPECT_EQ(pixelsOf(canvas.image(), Black), outline);
+    EXPECT_EQ(pixelsOf(canvas.image(), Grey), inside);
+}
+
+TEST(Canvas, LinesLeaveOutTheirEndPixelAndMoveOn) {
+    Canvas canvas(10, 10);
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(5, 1);  // x 1..4
+    canvas.LineTo(5, 4);  // from where the last line stopped: y 1..3
+    canvas.MoveTo(9, 9);
+    canvas.LineTo(6, 6);  // 45 degrees, (9,9) to (7,7)
+    const std::set<std::pair<int, int>> expected{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2},
+                                                 {5, 3}, {9, 9}, {8, 8}, {7, 7}};
+    EXPECT_EQ(pixelsOf(canvas.image(), Black), expected);
+}
+
+TEST(Canvas, FloodFillStopsAtDiagonalLinesAndNeedsTheSeedColour) {
+    Canvas canvas(12, 12);
+    canvas.MoveTo(0, 11);
+    canvas.LineTo(12, -1);  // a 45-degree chain from corner to corner
+    canvas.setBrushColour(Grey);
+    canvas.FloodFill(1, 1, Aqua);  // the seed is white: nothing happens
+    EXPECT_TRUE(pixelsOf(canvas.image(), Grey).empty());
+
+    canvas.FloodFill(1, 1, White);
+    const auto grey = pixelsOf(canvas.image(), Grey);
+    EXPECT_EQ(grey.size(), 66u) << "the triangle above the diagonal, and nothing through it";
+    for (auto [x, y] : grey) EXPECT_LT(x + y, 11);
+
+    canvas.setBrushColour(White);
+    canvas.FloodFill(11, 11, White);  // brush equal to the colour: ends, changes nothing
+    EXPECT_EQ(pixelsOf(canvas.image(), Grey), grey);
+}
+
+TEST(Canvas, TextStandsOnAnOpaqueBoxWithoutAntialiasing) {
+    Canvas canvas(60, 40);
+    canvas.setBrushColour(Aqua);
+    canvas.Rectangle(0, 0, 60, 40);
+    canvas.setFont(boardFont());
+    canvas.setBrushColour(Purple);
+    canvas.setFontColour(LabelRed);
+    canvas.TextOut(10, 5, "26");
+
+    int minX = 60, maxX = 0, minY = 40, maxY = 0, glyphPixels = 0;
+    for (int y = 1; y < 39; ++y) {
+        for (int x = 1; x < 59; ++x) {
+            const QRgb p = canvas.image().pixel(x, y);
+            ASSERT_TRUE(p == Aqua || p == Purple || p == LabelRed) << "a blended pixel at " << x << "," << y;
+            if (p == Aqua) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            glyphPixels += p == LabelRed;
+        }
+    }
+    EXPECT_EQ(minX, 10);
+    EXPECT_EQ(minY, 5);
+    EXPECT_GT(glyphPixels, 20);
+    EXPECT_EQ(canvas.image().pixel(minX, minY), Purple) << "the box is filled behind the glyphs";
+    // The two-digit label must stay within 23 by 21 pixels of its anchor.
+    EXPECT_LE(maxX - minX + 1, 23);
+    EXPECT_LE(maxY - minY + 1, 21);
+}
+
+TEST(Canvas, FloodFillMatchesAPlainSearchOnRandomPictures) {
+    // A pixel-by-pixel breadth-first fill is slow but plainly right; the
+    // canvas's span fill must colour exactly the same pixels.
+    std::mt19937 random(20261215);
+    const QRgb palette[] = {White, Black, Aqua};
+    for (int picture = 0; picture < 300; ++picture) {
+        const int w = 1 + random() % 40, h = 1 + random() % 40;
+        Canvas canvas(w, h);
+        canvas.setBrushColour(White);
+        canvas.setPenColour(White);
+        canvas.Rectangle(0, 0, w, h);
+        // Walls: random lines, some of them diagonal, in black or aqua.
+        for (int line = 0; line < 6; ++line) {
+            canvas.setPenColour(palette[1 + random() % 2]);
+            canvas.MoveTo(random() % w, random() % h);
+            canvas.LineTo(random() % (w + 1), random() % (h + 1));
+        }
+        const int sx = random() % w, sy = random() % h;
+        const QRgb target = canvas.image().pixel(sx, sy);
+
+        QImage expected = canvas.image().copy();
+        std::vector<std::pair<int, int>> queue{{sx, sy}};
+        expected.setPixel(sx, sy, Purple);
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const auto [x, y] = queue[i];
+            for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || expected.pixel(nx, ny) != target) continue;
+                expected.setPixel(nx, ny, Purple);
+                queue.push_back({nx, ny});
+            }
+        }
+        canvas.setBrushColour(Purple);
+        canvas.FloodFill(sx, sy, target);
+        ASSERT_EQ(canvas.image(), expected) << "picture " << picture << ", " << w << " x " << h << ", seed " << sx
+                                             << "," << sy;
+    }
+}
