@@ -3,6 +3,7 @@
 #include "board.h"
 #include "cell.h"
 #include "colours.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "ratio_report.h"
 #include "scene.h"
@@ -59,6 +60,7 @@ BENCHMARK(BM_DrawBoard49Labels);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // fonts need it
+    installFontSubstitutes();
     return runBenchmarksWithRatios(argc, argv,
                                    {{"BM_DrawFrame", "BM_FillPicture", 5.0},
                                     {"BM_DrawBoard49Labels", "BM_FillPicture", 15.0}});

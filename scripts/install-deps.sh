@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++            # the build
   qt6-base-dev                     # Qt 6 Widgets, Gui and Test
   libgtest-dev libbenchmark-dev    # tests and benchmarks
-  fonts-dejavu-core                # the board's label font where MS Sans Serif is missing
+  clang libclang-rt-14-dev         # the fuzz target
+  fonts-liberation2 fonts-dejavu-core  # sans-serif faces where MS Sans Serif and Arial are missing
 )
 
 missing=()

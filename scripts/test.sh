@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: once optimised, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds the game and runs every test: optimised, then a short fuzzing run of
+# the high-score file, then everything again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 scripts/install-deps.sh
-for preset in release asan; do
-  echo "=== $preset"
-  cmake --preset "$preset"
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
-done
+
+run_tests() {
+  echo "=== $1"
+  cmake --preset "$1"
+  cmake --build --preset "$1"
+  ctest --preset "$1"
+}
+
+run_tests release
+
+echo "=== fuzz: any bytes as the high-score file, 30 seconds"
+cmake --preset fuzz
+cmake --build --preset fuzz
+# The target works in a scratch folder of its own: give it absolute paths.
+build/fuzz/tests/score_file_fuzzer -max_total_time=30 -max_len=2048 -print_final_stats=1 \
+  -artifact_prefix="$root/build/fuzz/"
+
+run_tests asan

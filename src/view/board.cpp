@@ -6,8 +6,7 @@
 #include "scene.h"
 
 QFont boardFont() {
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "sans-serif"});
+    QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
     font.setBold(true);

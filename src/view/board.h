@@ -6,8 +6,8 @@
 #include <QFont>
 #include <QString>
 
-// The labels' font: bold, 13 pixels high (MS Sans Serif 10 pt at 96 dpi),
-// with DejaVu Sans or another sans-serif where MS Sans Serif is missing.
+// The labels' font: MS Sans Serif 10 pt at 96 dpi, that is 13 pixels high,
+// bold (see installFontSubstitutes for where the face is missing).
 QFont boardFont();
 
 // Redraws the board: the scene in white, then the labels of the shown layer.

@@ -1,6 +1,9 @@
 // The main of every test that needs Qt: it runs without a display on the
 // offscreen platform unless the caller chose another, and creates the
-// application object before any test.
+// application object (with the font substitutes the program uses) before any
+// test.
+#include "fonts.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,16 @@
+#include "error_reporter.h"
+
+#include "score_store.h"
+
+#include <QMessageBox>
+
+QString errorText(const ScoreIoError& error) {
+    return QString("Die Highscore-Datei \"%1\" konnte nicht gelesen oder geschrieben werden.\n\nE/A-Fehler %2: %3")
+        .arg(ScoreFileName)
+        .arg(error.code())
+        .arg(QString::fromLocal8Bit(error.what()));
+}
+
+void MessageBoxReporter::report(const ScoreIoError& error) {
+    QMessageBox::critical(nullptr, "Quaderfeld", errorText(error), QMessageBox::Ok);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "score_error.h"
+
+#include <QString>
+
+// Where failures of the high-score file end up. Handlers catch them at their
+// edge (no exception may leave a Qt event handler) and hand them here.
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    virtual void report(const ScoreIoError& error) = 0;
+};
+
+// The program's reporter: a modal critical box captioned "Quaderfeld" with an
+// OK button; the program goes on afterwards.
+class MessageBoxReporter : public ErrorReporter {
+public:
+    void report(const ScoreIoError& error) override;
+};
+
+// What the box says: the code and the system's message.
+QString errorText(const ScoreIoError& error);

@@ -1,0 +1,52 @@
+#include "score_table.h"
+
+#include "mine_counts.h"
+#include "windows1252.h"
+
+#include <algorithm>
+#include <cassert>
+
+std::int32_t ScoreRecord::time() const {
+    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+void ScoreRecord::setTime(std::int32_t seconds) {
+    const auto value = static_cast<std::uint32_t>(seconds);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::string_view ScoreRecord::name() const {
+    const std::size_t length = std::min<std::size_t>(bytes[4], MaxNameLength);
+    return {reinterpret_cast<const char*>(bytes.data() + 5), length};
+}
+
+void ScoreRecord::setName(std::string_view windows1252) {
+    assert(windows1252.size() <= MaxNameLength);
+    bytes[4] = static_cast<std::uint8_t>(windows1252.size());
+    std::copy(windows1252.begin(), windows1252.end(), bytes.begin() + 5);
+}
+
+void ScoreRecord::setDefault() {
+    setTime(9999);
+    setName("Unknown");
+}
+
+std::size_t ScoreTable::recordNumber(int sizeIndex, int mineStep) {
+    assert(sizeIndex >= SmallestSizeIndex && sizeIndex <= LargestSizeIndex);
+    assert(mineStep >= 0 && mineStep < MineSteps);
+    return static_cast<std::size_t>((sizeIndex - SmallestSizeIndex) * MineSteps + mineStep);
+}
+
+std::string scoreLine(int sizeIndex, int mineStep, const ScoreRecord& record) {
+    const int edge = sizeIndex + 1;
+    return std::to_string(edge) + ", " + std::to_string(MineBase(edge) + mineStep) + ", " +
+           windows1252ToUtf8(record.name()) + ", " + std::to_string(record.time()) + "s";
+}
+
+std::string nameFromText(std::u32string_view characters) {
+    std::string name;
+    for (char32_t c : characters.substr(0, MaxNameLength)) name += static_cast<char>(encodeWindows1252(c));
+    return name;
+}

@@ -1,0 +1,54 @@
+// Feeds any bytes as the high-score file through a load, the listing, a save
+// and a second load: nothing may crash, only a short file may fail (code
+// 100), the saved file is whole, and the second load gives the first table.
+#include "score_error.h"
+#include "score_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+// The file lives in the current folder: work in a scratch folder of our own.
+bool enterScratchFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base ? base : "/tmp") + "/quaderfeld-fuzz-XXXXXX";
+    return ::mkdtemp(folder.data()) && ::chdir(folder.c_str()) == 0;
+}
+
+long fileSize(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return -1;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    return size;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = enterScratchFolder();
+    if (!ready) std::abort();
+
+    std::FILE* file = std::fopen(ScoreFileName, "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+
+    ScoreTable first;
+    try {
+        LoadScores(first);
+    } catch (const ScoreIoError& error) {
+        if (error.code() != 100 || size >= ScoreFileSize) std::abort();
+    }
+    std::size_t listed = 0;
+    for (int sizeIndex = SmallestSizeIndex; sizeIndex <= LargestSizeIndex; ++sizeIndex)
+        for (int mineStep = 0; mineStep < 16; ++mineStep) listed += scoreLine(sizeIndex, mineStep, first(sizeIndex, mineStep)).size();
+    if (listed == 0) std::abort();
+
+    SaveScores(first);
+    if (fileSize(ScoreFileName) != static_cast<long>(ScoreFileSize)) std::abort();
+    ScoreTable second;
+    LoadScores(second);
+    if (!(first == second)) std::abort();
+    return 0;
+}

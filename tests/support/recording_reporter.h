@@ -1,0 +1,12 @@
+#pragma once
+
+#include "error_reporter.h"
+
+#include <vector>
+
+// Keeps the reported failures instead of showing a box.
+class RecordingReporter : public ErrorReporter {
+public:
+    void report(const ScoreIoError& error) override { codes.push_back(error.code()); }
+    std::vector<int> codes;
+};
