@@ -1,0 +1,56 @@
+#include "help_window.h"
+
+#include <QPlainTextEdit>
+
+const QStringList HelpLines = {
+    "Spielprinzip",
+    "------------------",
+    "Ziel ist es, die verborgenen Minen zu finden, ",
+    "jedoch muss man dreidimensional denken, d.h. es ",
+    "können bis zu 26 Minen um ein Feld liegen.",
+    "Mit der linken Maustaste werden Felder ",
+    "aufgedeckt, mit der rechte werden sie mit einen '?'  ",
+    "markiert.",
+    "Die Zahlen geben an, wieviele Minen um ein Feld ",
+    "verteilt liegen.",
+    "Mit Bild-Auf und Bild-Ab oder den Auf- und ",
+    "Ab-Buttons kann die angezeigte Eben gewechselt ",
+    "werden.",
+    "",
+    "Spielziel",
+    "-------------",
+    "Es sollen alle Felder, auf denen sich keine Mine ",
+    "befindet, aufgedeckt werden.",
+    "",
+    "Spielende",
+    "----------------",
+    "Falls das Spielziel erreicht wird und die erreichte ",
+    "Zeit besser ist als die Zeit im Highscore, so kann ",
+    "man sich dort eintragen. Dies gilt jedoch nur, falls ",
+    "die Option 'Rückgängig' nicht genutzt wurde.",
+    "Nach einer Explosion gilt:",
+    "- ein X zeigt eine explodierte Mine",
+    "- ein M zeigt eine markierte Mine",
+    "- ein x zeigt eine unentdeckte Mine",
+    "- ein ? zeigt eine falsche Markierung",
+};
+
+TForm3::TForm3()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle("Hilfe");
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+    move(204, 136);
+    setFixedSize(266, 315);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(0, 0, 265, 313);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    Memo1->setPalette(palette);
+    Memo1->setPlainText(HelpLines.join('\n'));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// The help text, line by line; blanks at the ends of lines belong to it.
+extern const QStringList HelpLines;
+
+// The help window: a fixed German text in an editable box. Its close box
+// hides it; the text and the scroll position stay.
+class TForm3 : public QWidget {
+    Q_OBJECT
+public:
+    TForm3();
+
+    QPlainTextEdit* Memo1;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+// The program icon at any size (32 is the design size): a cube seen from the
+// front with a grey right side, its front face a 3 x 3 grid of white cells
+// with the digits 0 1 / 2 3 2 / 1 1 and two red crosses, before a cyan sky
+// over green ground. Opaque everywhere.
+QImage programIcon(int size);
+
+// The NEU button's picture: 33 x 22, the word NEU in red capitals with a
+// yellow edge, each letter a little higher than the one before; its silver
+// background is transparent.
+QPixmap neuPicture();

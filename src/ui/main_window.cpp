@@ -1,0 +1,368 @@
+#include "main_window.h"
+
+#include "actions.h"
+#include "artwork.h"
+#include "board.h"
+#include "board_widget.h"
+#include "cell.h"
+#include "build_settings.h"
+#include "geometry.h"
+#include "help_window.h"
+#include "hiscore_window.h"
+#include "menu_shortcuts.h"
+#include "mine_counts.h"
+#include "scene.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <chrono>
+
+namespace {
+constexpr int MineScrollMax = 15;
+
+QFont windowsFont(const char* face, int pixelSize, bool bold = false) {
+    QFont font(face);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The clock and mine boxes only display: disabled, on the window's own
+// colour, but their numbers in full black rather than greyed out.
+QLineEdit* displayBox(QWidget* parent, const QString& text, const QFont& font) {
+    auto* box = new QLineEdit(text, parent);
+    box->setFont(font);
+    box->setEnabled(false);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));
+    box->setPalette(palette);
+    return box;
+}
+
+std::uint32_t millisecondsSinceMidnightUtc() {
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(sinceEpoch.count() % (24 * 60 * 60 * 1000));
+}
+}  // namespace
+
+TForm1::TForm1(ErrorReporter& reporter)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      canvas_(PictureSize, PictureSize),
+      reporter_(reporter) {
+    setWindowTitle("Quaderfeld");
+    setWindowIcon(QIcon(QPixmap::fromImage(programIcon(32))));
+    setFont(windowsFont("MS Sans Serif", 11));
+    move(195, 111);
+    buildControls();
+    buildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);  // the window cannot be resized
+    Panel1->setText(" Viel Spaß mit Quaderfeld!");
+    FormCreate();
+
+    // The other two windows come after this one, help first.
+    Form3 = std::make_unique<TForm3>();
+    Form2 = std::make_unique<TForm2>(reporter_);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(442, 388);
+    setCentralWidget(client);
+
+    Image1 = new BoardWidget(canvas_.image(), client);
+    Image1->move(8, 8);
+    connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
+
+    Button1 = new QPushButton("/\\", client);
+    Button1->setGeometry(384, 184, 33, 33);
+    Button1->setFont(windowsFont("MS Sans Serif", 15));
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    Button2 = new QPushButton("\\/", client);
+    Button2->setGeometry(384, 240, 33, 33);
+    Button2->setFont(windowsFont("MS Sans Serif", 15));
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    Label1 = new QLabel("Zeit:", client);
+    Label1->setGeometry(376, 64, 21, 13);
+    Edit1 = displayBox(client, "0000", windowsFont("MS Sans Serif", 13, true));
+    Edit1->setGeometry(376, 80, 41, 24);
+    Label2 = new QLabel("Minen:", client);
+    Label2->setGeometry(376, 120, 32, 13);
+    Edit2 = displayBox(client, "15", windowsFont("MS Sans Serif", 13));
+    Edit2->setGeometry(376, 136, 41, 24);
+    // Labels keep their place but may need more room in another face.
+    for (QLabel* label : {Label1, Label2}) label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+
+    // Scroll bars: range, steps and position before any change is reported.
+    ScrollBar1 = new QScrollBar(Qt::Vertical, client);
+    ScrollBar1->setGeometry(400, 232, 25, 105);
+    ScrollBar1->setRange(0, MineScrollMax);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(5);
+    ScrollBar1->setValue(10);
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->hide();
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+
+    BitBtn1 = new QPushButton(QIcon(neuPicture()), " (F2)", client);
+    BitBtn1->setGeometry(368, 16, 65, 33);
+    BitBtn1->setIconSize(QSize(33, 22));
+    BitBtn1->setFont(windowsFont("Arial", 9));
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+
+    ScrollBar2 = new QScrollBar(Qt::Horizontal, client);
+    ScrollBar2->setGeometry(368, 344, 73, 16);
+    ScrollBar2->setRange(0, 3);
+    ScrollBar2->setSingleStep(1);
+    ScrollBar2->setPageStep(2);
+    ScrollBar2->setValue(1);
+    ScrollBar2->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar2->hide();
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
+
+    Panel1 = new QLabel(client);
+    Panel1->setGeometry(0, 368, 441, 17);
+    Panel1->setFont(windowsFont("Arial", 11));
+    Panel1->setTextFormat(Qt::PlainText);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Tab order; the disabled boxes, hidden bars and the panel take no focus.
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, ScrollBar1);
+    setTabOrder(ScrollBar1, BitBtn1);
+    setTabOrder(BitBtn1, ScrollBar2);
+    Button1->setFocus();
+
+    // Created running, as the form designer left it; New stops it at once.
+    Timer1 = new Clock(this);
+    connect(Timer1, &Clock::tick, this, &TForm1::Timer1Timer);
+    Timer1->setRunning(true);
+}
+
+void TForm1::buildMenu() {
+    QMenuBar* bar = menuBar();
+    Spiel1 = bar->addMenu("&Spiel");
+    Neu1 = Spiel1->addAction("&Neu\tF2", this, &TForm1::Neu1Click);
+    Rckgngig1 = Spiel1->addAction("&Rückgängig", this, &TForm1::Rckgngig1Click);
+    Mineanz = Spiel1->addAction("&Einstellungen", this, &TForm1::MineanzClick);
+    Mineanz->setCheckable(true);
+    Spiel1->addSeparator();
+    Ende1 = Spiel1->addAction("&Ende\tAlt+X", this, &TForm1::Ende1Click);
+
+    Hinweis1 = bar->addMenu("&Hinweis");
+    Highscore1 = Hinweis1->addAction("&Highscore", this, &TForm1::Highscore1Click);
+    Hilfe1 = Hinweis1->addAction("H&ilfe", this, &TForm1::Hilfe1Click);
+    Hinweis1->addSeparator();
+    Version1 = Hinweis1->addAction("&Version", this, &TForm1::Version1Click);
+    Autor1 = Hinweis1->addAction("&Autor", this, &TForm1::Autor1Click);
+
+    Pause1 = bar->addAction("&Pause", this, &TForm1::Pause1Click);
+
+    // Never shown: it only carries the two layer shortcuts.
+    Moves1 = bar->addMenu("Moves");
+    Moves1->menuAction()->setVisible(false);
+    Hoch1 = Moves1->addAction("Hoch", this, &TForm1::Hoch1Click);
+    Runter1 = Moves1->addAction("Runter", this, &TForm1::Runter1Click);
+
+    auto* shortcuts = new MenuShortcuts(this);
+    shortcuts->add(QKeyCombination(Qt::Key_F2), Neu1);
+    shortcuts->add(QKeyCombination(Qt::AltModifier, Qt::Key_X), Ende1);
+    shortcuts->add(QKeyCombination(Qt::Key_PageUp), Hoch1);
+    shortcuts->add(QKeyCombination(Qt::Key_PageDown), Runter1);
+    qApp->installEventFilter(shortcuts);
+}
+
+void TForm1::FormCreate() {
+    random_ = makeSeededRandom(millisecondsSinceMidnightUtc());
+    Game.FieldMax = 4;
+    Game.MineCount = 15;
+    Game.SettingsMode = false;
+    Neu1Click();
+    Panel1->setText(" Viel Spaß mit Quaderfeld!");
+    canvas_.setFont(boardFont());
+}
+
+void TForm1::DrawBoard() {
+    Edit2->setText(::DrawBoard(canvas_, Game));
+    Image1->update();
+}
+
+void TForm1::DrawPaused() {
+    ::DrawPaused(canvas_, Game);
+    Image1->update();
+}
+
+void TForm1::Neu1Click() {
+    if (Game.SettingsMode) {
+        MineanzClick();  // leaving the settings mode ends in New
+        return;
+    }
+    ResetGame(Game);
+    Edit1->setText("0");
+    Panel1->setText(" Neues Spiel, neues Glück...");
+    Timer1->setRunning(false);
+    Pause1->setEnabled(false);
+    Spiel1->menuAction()->setEnabled(true);
+    DrawBoard();
+}
+
+void TForm1::BitBtn1Click() { Neu1Click(); }
+
+void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
+    if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) return;
+    const auto cell = CellAt(Game, position.x(), position.y());
+    if (!cell) return;
+    if (Game.FirstClick) {
+        PlaceMines(Game, cell->column, cell->row, cell->layer, random_);
+        Timer1->setRunning(true);
+        Pause1->setEnabled(true);
+    }
+    if (button != Qt::LeftButton) {
+        if (MarkCell(Game, cell->column, cell->row, cell->layer)) DrawBoard();
+        return;
+    }
+    const MoveResult result = OpenCell(Game, cell->column, cell->row, cell->layer);
+    Panel1->setText(QString(" Noch %1 Felder.").arg(Game.CellsLeft));
+    if (result == MoveResult::Exploded) {
+        Panel1->setText(" Leider verloren!");
+        Timer1->setRunning(false);
+    }
+    DrawBoard();
+    if (result == MoveResult::Won) handleWin();
+}
+
+void TForm1::handleWin() {
+    Timer1->setRunning(false);
+    if (!Form2->isVisible()) Form2->show();
+    if (Game.Cheated) {
+        Panel1->setText(" Cheater !-(");
+        return;
+    }
+    try {
+        Form2->OfferEntry(ScrollBar2->value() + 3, MineScrollMax - ScrollBar1->value(), Edit1->text().toInt());
+    } catch (const ScoreIoError& error) {
+        reporter_.report(error);  // the rest of the win is skipped
+        return;
+    }
+    Panel1->setText(" GEWONNEN !-)");
+    Pause1->setEnabled(false);
+}
+
+void TForm1::Rckgngig1Click() {
+    if (!UndoExplosion(Game)) return;
+    Panel1->setText(" Da war doch jemand nicht ganz ehrlich...");
+    DrawBoard();
+    Timer1->setRunning(true);
+}
+
+void TForm1::Timer1Timer() {
+    if (Edit1->text() == "9999") return;
+    Edit1->setText(QString::number(Edit1->text().toInt() + 1));
+}
+
+void TForm1::Ende1Click() { close(); }
+
+void TForm1::changeLayer(int step) {
+    const int layer = Game.Layer + step;
+    if (!InRange(layer, 0, Game.FieldMax) || Game.SettingsMode) return;
+    Game.Layer = layer;
+    if (Game.Paused) DrawPaused();
+    else DrawBoard();
+}
+
+void TForm1::Button1Click() { changeLayer(+1); }
+void TForm1::Button2Click() { changeLayer(-1); }
+void TForm1::Hoch1Click() { Button1Click(); }
+void TForm1::Runter1Click() { Button2Click(); }
+
+void TForm1::Pause1Click() {
+    if (Game.Paused || !Game.Alive) {
+        Game.Paused = false;
+        DrawBoard();
+        Spiel1->menuAction()->setEnabled(true);
+        Timer1->setRunning(Game.Alive);
+    } else {
+        Game.Paused = true;
+        DrawPaused();
+        Spiel1->menuAction()->setEnabled(false);
+        Timer1->setRunning(false);
+    }
+}
+
+void TForm1::Highscore1Click() {
+    if (!Form2->isVisible()) Form2->show();
+}
+
+void TForm1::Hilfe1Click() {
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
+
+void TForm1::Version1Click() { Panel1->setText(" Version " QUADERFELD_VERSION); }
+
+void TForm1::Autor1Click() { Panel1->setText(" Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL); }
+
+void TForm1::showSettingsControls(bool settings) {
+    Button1->setVisible(!settings);
+    Button2->setVisible(!settings);
+    ScrollBar1->setVisible(settings);
+    ScrollBar2->setVisible(settings);
+    Label1->setVisible(!settings);
+    Edit1->setVisible(!settings);
+}
+
+void TForm1::MineanzClick() {
+    Game.SettingsMode = !Game.SettingsMode;
+    if (Game.SettingsMode) {
+        // Layer 0 of the whole cube, since the size may still grow to 7.
+        for (auto& column : Game.Field)
+            for (auto& row : column) row[0] = cellValue(0, CellState::Hidden);
+        Game.Layer = 0;
+        Game.Alive = false;
+        Mineanz->setChecked(true);
+        Pause1->setEnabled(false);
+        DrawBoard();
+        Edit2->setText(QString::number(Game.MineCount));
+        showSettingsControls(true);
+    } else {
+        Mineanz->setChecked(false);
+        showSettingsControls(false);
+        Neu1Click();
+    }
+}
+
+void TForm1::ScrollBar2Change() {
+    Game.FieldMax = ScrollBar2->value() + 3;
+    DrawBoard();
+    Game.MineCount = MineBase(Game.FieldMax + 1) + MineScrollMax - ScrollBar1->value();
+    Edit2->setText(QString::number(Game.MineCount));
+}
+
+void TForm1::ScrollBar1Change() {
+    Game.MineCount = MineBase(Game.FieldMax + 1) + MineScrollMax - ScrollBar1->value();
+    Edit2->setText(QString::number(Game.MineCount));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program, whatever else is open.
+    event->accept();
+    Form2->hide();
+    Form3->hide();
+    QApplication::quit();
+}

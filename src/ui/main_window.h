@@ -1,0 +1,104 @@
+#pragma once
+
+#include "canvas.h"
+#include "clock.h"
+#include "error_reporter.h"
+#include "game_state.h"
+#include "mines.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class BoardWidget;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class TForm2;
+class TForm3;
+
+// The main window: the board, the clock and mine boxes, the layer buttons,
+// the NEU button, the status line, the menu, and in the settings mode two
+// scroll bars for the cube's size and mine count. It owns the game state and
+// creates the help and high-score windows after itself.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(ErrorReporter& reporter);
+    ~TForm1() override;
+
+    const GameState& game() const { return Game; }
+    // Tests script where the mines fall.
+    void useRandomSource(RandomSource random) { random_ = std::move(random); }
+
+    // The commands, each named after what triggers it.
+    void Neu1Click();
+    void BitBtn1Click();
+    void Image1MouseDown(Qt::MouseButton button, QPoint position);
+    void Rckgngig1Click();
+    void Timer1Timer();
+    void Ende1Click();
+    void Button1Click();
+    void Button2Click();
+    void Hoch1Click();
+    void Runter1Click();
+    void Pause1Click();
+    void Highscore1Click();
+    void Hilfe1Click();
+    void Version1Click();
+    void Autor1Click();
+    void MineanzClick();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+
+    BoardWidget* Image1;
+    QLabel* Label1;
+    QLineEdit* Edit1;  // the clock: its text is the clock's value
+    QLabel* Label2;
+    QLineEdit* Edit2;  // mines left, or the chosen mine count in the settings mode
+    QPushButton* BitBtn1;
+    QPushButton* Button1;  // layer up
+    QPushButton* Button2;  // layer down
+    QScrollBar* ScrollBar1;  // mine count
+    QScrollBar* ScrollBar2;  // cube size
+    QLabel* Panel1;          // the status line
+    Clock* Timer1;
+
+    QMenu* Spiel1;
+    QAction* Neu1;
+    QAction* Rckgngig1;
+    QAction* Mineanz;
+    QAction* Ende1;
+    QMenu* Hinweis1;
+    QAction* Highscore1;
+    QAction* Hilfe1;
+    QAction* Version1;
+    QAction* Autor1;
+    QAction* Pause1;
+    QMenu* Moves1;
+    QAction* Hoch1;
+    QAction* Runter1;
+
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TForm2> Form2;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void FormCreate();
+    void DrawBoard();
+    void DrawPaused();
+    void changeLayer(int step);
+    void showSettingsControls(bool settings);
+    void handleWin();
+
+    GameState Game;
+    Canvas canvas_;
+    RandomSource random_;
+    ErrorReporter& reporter_;
+};
