@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++            # the build
   qt6-base-dev                     # Qt 6 Widgets, Gui and Test
+  qt6-translations-l10n            # Qt's own texts in German
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev         # the fuzz target
   fonts-liberation2 fonts-dejavu-core  # sans-serif faces where MS Sans Serif and Arial are missing

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -65,7 +64,7 @@ TForm1::TForm1(ErrorReporter& reporter)
     move(195, 111);
     buildControls();
     buildMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);  // the window cannot be resized
+    setFixedSize(sizeHint());  // the window cannot be resized
     Panel1->setText(" Viel Spaß mit Quaderfeld!");
     FormCreate();
 
@@ -173,9 +172,9 @@ void TForm1::buildMenu() {
 
     Pause1 = bar->addAction("&Pause", this, &TForm1::Pause1Click);
 
-    // Never shown: it only carries the two layer shortcuts.
-    Moves1 = bar->addMenu("Moves");
-    Moves1->menuAction()->setVisible(false);
+    // Never shown: it only carries the two layer shortcuts. It stays out of
+    // the menu bar rather than hidden in it, since Qt disables hidden items.
+    Moves1 = new QMenu("Moves", this);
     Hoch1 = Moves1->addAction("Hoch", this, &TForm1::Hoch1Click);
     Runter1 = Moves1->addAction("Runter", this, &TForm1::Runter1Click);
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "board.h"
+#include "board_widget.h"
+#include "engine_support.h"
+#include "geometry.h"
+#include "hiscore_window.h"
+#include "main_window.h"
+#include "recording_reporter.h"
+#include "scene.h"
+#include "temp_current_dir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+// A main window in a fresh current folder, with the mines where the test
+// says and file failures recorded instead of shown.
+class MainWindowTest : public TempCurrentDirTest {
+public:
+    void SetUp() override {
+        TempCurrentDirTest::SetUp();
+        form = std::make_unique<TForm1>(reporter);
+    }
+    void TearDown() override {
+        form.reset();
+        TempCurrentDirTest::TearDown();
+    }
+
+    const GameState& game() const { return form->game(); }
+    QString status() const { return form->Panel1->text(); }
+    QImage picture() const { return form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The next first press places exactly these mines (as many as MineCount).
+    void mines(const std::vector<CellPos>& cells) { form->useRandomSource(scriptedDraws(cells)); }
+
+    // A press in the middle of a cell of the shown layer.
+    void press(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
+        const PixelPos corner = cellTopLeft(game(), column, row);
+        QTest::mousePress(form->Image1, button, Qt::NoModifier, QPoint(corner.x + 15, corner.y + 15));
+    }
+
+    // What the board must show for the game state as it is.
+    QImage expectedPicture() const {
+        Canvas canvas(PictureSize, PictureSize);
+        canvas.setFont(boardFont());
+        if (game().Paused) DrawPaused(canvas, game());
+        else DrawBoard(canvas, game());
+        return canvas.image();
+    }
+
+    // Fifteen mines in the back of an edge-5 cube: a press on (0, 4) of
+    // layer 0 opens every free cell at once.
+    static std::vector<CellPos> instantWinMines(int fieldMax, int count) {
+        std::vector<CellPos> cells;
+        for (int row = 0; static_cast<int>(cells.size()) < count; ++row)
+            for (int column = 0; column <= fieldMax && static_cast<int>(cells.size()) < count; ++column)
+                cells.push_back({column, row, fieldMax});
+        return cells;
+    }
+
+    RecordingReporter reporter;
+    std::unique_ptr<TForm1> form;
+};

@@ -1,0 +1,317 @@
+#include "cell.h"
+#include "help_window.h"
+#include "main_window_fixture.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+const QString Welcome = " Viel Spaß mit Quaderfeld!";
+const QString NewGame = " Neues Spiel, neues Glück...";
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithAnEmptyEdge5CubeAndItsTwoHiddenWindows) {
+    EXPECT_EQ(form->windowTitle(), "Quaderfeld");
+    EXPECT_EQ(form->centralWidget()->size(), QSize(442, 388));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(status(), Welcome);
+    EXPECT_EQ(form->Edit1->text(), "0");
+    EXPECT_EQ(form->Edit2->text(), "15");
+    EXPECT_FALSE(form->Edit1->isEnabled() || form->Edit2->isEnabled()) << "the boxes only display";
+    EXPECT_FALSE(form->Pause1->isEnabled());
+    EXPECT_TRUE(form->Spiel1->menuAction()->isEnabled());
+    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_FALSE(form->ScrollBar1->isVisibleTo(form.get()) || form->ScrollBar2->isVisibleTo(form.get()));
+    EXPECT_EQ(game().FieldMax, 4);
+    EXPECT_EQ(game().MineCount, 15);
+    EXPECT_TRUE(game().FirstClick);
+    EXPECT_FALSE(form->Form2->isVisible() || form->Form3->isVisible());
+    EXPECT_EQ(fileBytes("qufehisc.dat").size(), 1280u) << "the high-score window made the file";
+    EXPECT_EQ(form->BitBtn1->text(), " (F2)");
+    EXPECT_EQ(form->Button1->text(), "/\\");
+    EXPECT_EQ(form->Button2->text(), "\\/");
+    EXPECT_EQ(picture(), expectedPicture());
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+}
+
+TEST_F(MainWindowTest, MenuHasEveryItemWithItsAccessKey) {
+    const struct {
+        QAction* item;
+        const char* caption;
+        bool visible;
+    } items[] = {
+        {form->Spiel1->menuAction(), "&Spiel", true}, {form->Neu1, "&Neu\tF2", true},
+        {form->Rckgngig1, "&Rückgängig", true},        {form->Mineanz, "&Einstellungen", true},
+        {form->Ende1, "&Ende\tAlt+X", true},           {form->Hinweis1->menuAction(), "&Hinweis", true},
+        {form->Highscore1, "&Highscore", true},        {form->Hilfe1, "H&ilfe", true},
+        {form->Version1, "&Version", true},            {form->Autor1, "&Autor", true},
+        {form->Pause1, "&Pause", true},                {form->Moves1->menuAction(), "Moves", true},
+        {form->Hoch1, "Hoch", true},                   {form->Runter1, "Runter", true},
+    };
+    for (const auto& item : items) {
+        EXPECT_EQ(item.item->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(item.item->isVisible(), item.visible) << item.caption;
+        EXPECT_TRUE(item.item->shortcut().isEmpty()) << item.caption << ": the key is the menu filter's, not Qt's";
+    }
+    EXPECT_TRUE(form->Mineanz->isCheckable());
+    EXPECT_FALSE(form->Mineanz->isChecked());
+    EXPECT_EQ(form->menuBar()->actions(),
+              (QList<QAction*>{form->Spiel1->menuAction(), form->Hinweis1->menuAction(), form->Pause1}))
+        << "Moves is never shown";
+}
+
+TEST_F(MainWindowTest, NewStartsAFreshGameFromEveryPhase) {
+    const struct {
+        const char* phase;
+        void (*reach)(MainWindowTest&);
+    } phases[] = {
+        {"ready", [](MainWindowTest&) {}},
+        {"running", [](MainWindowTest& t) { t.press(1, 1); }},
+        {"paused", [](MainWindowTest& t) { t.press(1, 1), t.form->Pause1->trigger(); }},
+        {"lost", [](MainWindowTest& t) { t.press(2, 2), t.press(0, 0); }},
+        {"won", [](MainWindowTest& t) { t.press(0, 4); }},
+    };
+    for (const auto& phase : phases) {
+        SCOPED_TRACE(phase.phase);
+        // Mines in the back layer, and one at (0, 0) of layer 0 for the loss.
+        std::vector<CellPos> cells = instantWinMines(4, 14);
+        cells.push_back({0, 0, 0});
+        if (std::string(phase.phase) == "won") cells = instantWinMines(4, 15);
+        mines(cells);
+        phase.reach(*this);
+        form->Timer1Timer();
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // works even while paused
+        EXPECT_EQ(status(), NewGame);
+        EXPECT_EQ(form->Edit1->text(), "0");
+        EXPECT_FALSE(form->Timer1->isRunning());
+        EXPECT_FALSE(form->Pause1->isEnabled());
+        EXPECT_TRUE(form->Spiel1->menuAction()->isEnabled());
+        EXPECT_TRUE(game().FirstClick && game().Alive && !game().Paused && !game().Cheated);
+        EXPECT_EQ(game().Layer, 0);
+        EXPECT_EQ(form->Edit2->text(), "15");
+        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(invariantViolations(game()), "");
+    }
+}
+
+TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
+    form->show();
+    form->Form2->show();
+    form->Form3->show();
+    form->Form2->OfferEntry(3, 0, 1);  // the name box is shown and may take the focus
+    ASSERT_TRUE(form->Form2->Edit1->isVisible());
+    form->ScrollBar1->show();  // a focused scroll bar must not see Page Up either
+    QWidget* const targets[] = {form->Button1, form->ScrollBar1, form->Form2->Edit1, form->Form3->Memo1};
+    for (QWidget* target : targets) {
+        SCOPED_TRACE(target->metaObject()->className());
+        const QString nameBox = form->Form2->Edit1->text();
+        const int barPosition = form->ScrollBar1->value();
+        const QString helpText = form->Form3->Memo1->toPlainText();
+
+        QTest::keyClick(target, Qt::Key_PageUp);
+        EXPECT_EQ(game().Layer, 1);
+        QTest::keyClick(target, Qt::Key_PageUp);
+        QTest::keyClick(target, Qt::Key_PageDown);
+        EXPECT_EQ(game().Layer, 1);
+        form->Version1->trigger();
+        QTest::keyClick(target, Qt::Key_F2);
+        EXPECT_EQ(status(), NewGame);
+        EXPECT_EQ(game().Layer, 0);
+        EXPECT_EQ(form->Form2->Edit1->text(), nameBox) << "no key reached the name box";
+        EXPECT_EQ(form->ScrollBar1->value(), barPosition);
+        EXPECT_EQ(form->Form3->Memo1->toPlainText(), helpText);
+    }
+    // Keys other than the menu's go to the control as ever.
+    QTest::keyClicks(form->Form2->Edit1, "sh");
+    EXPECT_TRUE(form->Form2->Edit1->text().endsWith("sh"));
+}
+
+TEST_F(MainWindowTest, F2AndAltXAreSwallowedWhileTheGameMenuIsDisabled) {
+    form->show();
+    form->Form2->show();
+    form->Form2->OfferEntry(3, 0, 1);
+    press(2, 2);
+    form->Pause1->trigger();
+    ASSERT_FALSE(form->Spiel1->menuAction()->isEnabled());
+    const QString nameBox = form->Form2->Edit1->text();
+    for (QWidget* target : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Form2->Edit1)}) {
+        QTest::keyClick(target, Qt::Key_F2);
+        QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
+    }
+    EXPECT_TRUE(game().Paused) << "no New";
+    EXPECT_TRUE(form->isVisible()) << "no Exit";
+    EXPECT_EQ(form->Form2->Edit1->text(), nameBox);
+    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    EXPECT_EQ(game().Layer, 1) << "the layer keys are not in the disabled menu";
+    EXPECT_EQ(picture(), expectedPicture()) << "the cover stays on the new layer";
+}
+
+TEST_F(MainWindowTest, MenuKeysStepAsideWhileAModalBoxIsUp) {
+    form->show();
+    QMessageBox box(QMessageBox::Critical, "Quaderfeld", "test", QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    form->Version1->trigger();
+    QTest::keyClick(form->Button1, Qt::Key_F2);
+    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    EXPECT_EQ(status(), " Version 1.15");
+    EXPECT_EQ(game().Layer, 0);
+}
+
+TEST_F(MainWindowTest, AltXClosesTheProgramWithItsOtherWindows) {
+    form->show();
+    form->Form2->show();
+    form->Form3->show();
+    QTimer::singleShot(0, [this] { QTest::keyClick(form->Form3->Memo1, Qt::Key_X, Qt::AltModifier); });
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a safety net, not a timing
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended through the main window";
+    EXPECT_FALSE(form->isVisible() || form->Form2->isVisible() || form->Form3->isVisible());
+}
+
+TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) {
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        form->Neu1Click();
+        mines(instantWinMines(4, 15));
+        press(1, 1, button);
+        EXPECT_FALSE(game().FirstClick);
+        EXPECT_EQ(stateOf(game().Field[1][1][0]), CellState::Marked);
+        EXPECT_EQ(form->Edit2->text(), "14");
+        EXPECT_TRUE(form->Timer1->isRunning());
+        EXPECT_TRUE(form->Pause1->isEnabled());
+        EXPECT_EQ(status(), NewGame) << "marking writes no text";
+        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(invariantViolations(game()), "");
+    }
+}
+
+TEST_F(MainWindowTest, PressesOnMarkedAndOpenCells) {
+    mines(instantWinMines(4, 15));
+    press(4, 1);  // a cell next to no mine of layer 0... opens the region: win
+    form->Neu1Click();
+    std::vector<CellPos> cells = instantWinMines(4, 14);
+    cells.push_back({4, 4, 0});
+    mines(cells);
+    press(3, 3, Qt::RightButton);  // a mark next to the mine at (4, 4)
+    press(3, 3);                   // only unmarks
+    EXPECT_EQ(status(), " Noch 110 Felder.");
+    EXPECT_EQ(stateOf(game().Field[3][3][0]), CellState::Hidden);
+    press(3, 3);  // opens
+    EXPECT_EQ(status(), " Noch 109 Felder.");
+    form->Version1->trigger();
+    press(3, 3);  // an open cell: the text is written again
+    EXPECT_EQ(status(), " Noch 109 Felder.");
+
+    form->Edit2->setText("probe");  // a redraw would write the mine count
+    press(3, 3, Qt::RightButton);
+    press(3, 3, Qt::MiddleButton);
+    EXPECT_EQ(form->Edit2->text(), "probe") << "nothing marked, nothing redrawn";
+    EXPECT_EQ(invariantViolations(game()), "");
+}
+
+TEST_F(MainWindowTest, AnExplosionEndsTheGameUntilItIsTakenBack) {
+    std::vector<CellPos> cells = instantWinMines(4, 14);
+    cells.push_back({0, 0, 0});
+    mines(cells);
+    press(2, 2);
+    form->Timer1Timer();
+    form->Rckgngig1->trigger();
+    EXPECT_FALSE(game().Cheated) << "nothing to take back yet";
+    press(0, 0);
+    EXPECT_EQ(status(), " Leider verloren!");
+    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_EQ(picture(), expectedPicture()) << "the end display";
+    const GameState lost = game();
+    press(1, 0);
+    EXPECT_EQ(game().Field, lost.Field) << "the board refuses presses";
+
+    form->Rckgngig1->trigger();
+    EXPECT_EQ(status(), " Da war doch jemand nicht ganz ehrlich...");
+    EXPECT_TRUE(form->Timer1->isRunning());
+    EXPECT_TRUE(game().Alive && game().Cheated);
+    EXPECT_EQ(form->Edit1->text(), "1") << "the clock goes on from where it stood";
+    form->Version1->trigger();
+    form->Rckgngig1->trigger();
+    EXPECT_EQ(status(), " Version 1.15") << "a second undo does nothing";
+    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(invariantViolations(game()), "");
+}
+
+TEST_F(MainWindowTest, AWinAtOnceOffersTheHighScoreWithTimeZero) {
+    mines(instantWinMines(4, 15));
+    press(0, 4);
+    EXPECT_EQ(status(), " GEWONNEN !-)");
+    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_FALSE(form->Pause1->isEnabled());
+    EXPECT_TRUE(form->Form2->isVisible());
+    ASSERT_TRUE(form->Form2->PendingTime.has_value());
+    EXPECT_EQ(*form->Form2->PendingTime, 0);
+    EXPECT_EQ(form->Form2->PendingSize, 4);
+    EXPECT_EQ(form->Form2->PendingStep, 5);
+
+    // Further presses on the won board repeat the win handling.
+    QTest::mouseClick(form->Form2->Button3, Qt::LeftButton);
+    form->Form2->hide();
+    form->Version1->trigger();
+    press(0, 4);
+    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_EQ(status(), " GEWONNEN !-)");
+    EXPECT_FALSE(form->Form2->PendingTime.has_value()) << "0 s does not beat the stored 0 s";
+    EXPECT_TRUE(reporter.codes.empty());
+}
+
+TEST_F(MainWindowTest, AWinAfterUndoIsACheatAndOffersNothing) {
+    mines(instantWinMines(4, 15));
+    press(2, 4, Qt::RightButton);  // places the mines without opening
+    for (int i = 0; i < 4; ++i) form->Button1Click();
+    press(0, 0);  // a mine of the back layer
+    ASSERT_EQ(status(), " Leider verloren!");
+    form->Rckgngig1->trigger();
+    for (int i = 0; i < 4; ++i) form->Button2Click();
+    press(0, 4);  // the rest opens
+    EXPECT_EQ(status(), " Cheater !-(");
+    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_FALSE(form->Form2->PendingTime.has_value());
+    EXPECT_TRUE(form->Pause1->isEnabled()) << "Pause keeps its state";
+    EXPECT_FALSE(form->Timer1->isRunning());
+}
+
+TEST_F(MainWindowTest, AHighScoreFileThatCannotBeReadSkipsTheRestOfTheWin) {
+    writeFile("qufehisc.dat", std::vector<unsigned char>(100, 0));
+    mines(instantWinMines(4, 15));
+    press(0, 4);
+    EXPECT_EQ(reporter.codes, std::vector<int>{100});
+    EXPECT_EQ(status(), " Noch 0 Felder.");
+    EXPECT_TRUE(form->Pause1->isEnabled());
+    EXPECT_FALSE(form->Timer1->isRunning());
+}
+
+TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
+    form->Hilfe1->trigger();
+    form->Hilfe1->trigger();
+    EXPECT_TRUE(form->Form3->isVisible());
+    EXPECT_EQ(form->Form3->windowTitle(), "Hilfe");
+    EXPECT_EQ(form->Form3->size(), QSize(266, 315));
+    EXPECT_FALSE(form->Form3->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(form->Form3->Memo1->isReadOnly());
+    const QStringList lines = form->Form3->Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 30);
+    EXPECT_EQ(lines, HelpLines);
+    EXPECT_EQ(lines[0], "Spielprinzip");
+    EXPECT_EQ(lines[2].size(), 46);
+    EXPECT_TRUE(lines[2].endsWith(", "));
+    EXPECT_EQ(lines[4], "können bis zu 26 Minen um ein Feld liegen.");
+    // Blanks at line ends are part of the text (numbered from 1).
+    for (int number : {4, 6, 9, 11, 12, 17, 22, 23, 24})
+        EXPECT_TRUE(lines[number - 1].endsWith(' ') && !lines[number - 1].endsWith("  ")) << number;
+    EXPECT_TRUE(lines[6].endsWith("'?'  "));
+    EXPECT_TRUE(lines[13].isEmpty() && lines[18].isEmpty());
+    EXPECT_EQ(lines[29], "- ein ? zeigt eine falsche Markierung");
+}
