@@ -9,6 +9,9 @@ packages=(
   qt6-translations-l10n            # Qt's own texts in German
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev         # the fuzz target
+  xvfb xauth xdotool               # end-to-end tests under an X server of their own
+  desktop-file-utils appstream     # checks of the menu entry and the metainfo
+  dpkg-dev                         # the Debian package's dependencies
   fonts-liberation2 fonts-dejavu-core  # sans-serif faces where MS Sans Serif and Arial are missing
 )
 

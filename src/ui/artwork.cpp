@@ -18,19 +18,31 @@ constexpr const char* Glyph2[5] = {"###", "..#", "###", "#..", "###"};
 constexpr const char* Glyph3[5] = {"###", "..#", ".##", "..#", "###"};
 constexpr const char* GlyphX[5] = {"#.#", "#.#", ".#.", "#.#", "#.#"};
 
+// Each glyph pixel covers the whole device pixels between the rounded
+// positions of its edges, so that no row or column of a glyph vanishes at
+// sizes that are not multiples of the design size.
 void drawGlyph(QPainter& painter, const char* const (&glyph)[5], QPointF topLeft, const QColor& colour) {
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 3; ++x)
-            if (glyph[y][x] == '#') painter.fillRect(QRectF(topLeft.x() + x, topLeft.y() + y, 1, 1), colour);
+    const QTransform toDevice = painter.worldTransform();
+    painter.save();
+    painter.resetTransform();
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            if (glyph[y][x] != '#') continue;
+            const QPoint from = toDevice.map(topLeft + QPointF(x, y)).toPoint();
+            const QPoint to = toDevice.map(topLeft + QPointF(x + 1, y + 1)).toPoint();
+            painter.fillRect(QRect(from, to - QPoint(1, 1)), colour);
+        }
+    }
+    painter.restore();
 }
 }  // namespace
 
-QImage programIcon(int size) {
+namespace {
+// The icon as drawn at the given scale of the 32-pixel design, without
+// antialiasing: every edge falls on whole pixels and stays sharp.
+QImage drawIcon(int size) {
     QImage icon(size, size, QImage::Format_RGB32);
     QPainter painter(&icon);
-    // Drawn in a 32 x 32 design grid; antialiasing only where pixels are
-    // small enough for it not to blur the lines.
-    painter.setRenderHint(QPainter::Antialiasing, size > 32);
     painter.scale(size / 32.0, size / 32.0);
 
     painter.fillRect(QRectF(0, 0, 32, 18), QColor(0, 255, 255));  // sky
@@ -59,11 +71,22 @@ QImage programIcon(int size) {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const Glyph glyph = glyphs[row][column];
-            const QColor colour = glyph == &GlyphX ? QColor(255, 0, 0) : QColor(0, 0, 0);
-            drawGlyph(painter, *glyph, QPointF(front.left() + 2.5 + column * Cell, front.top() + 1.5 + row * Cell), colour);
+            const QPointF topLeft(front.left() + 2.5 + column * Cell, front.top() + 1.5 + row * Cell);
+            if (size >= 24) {
+                drawGlyph(painter, *glyph, topLeft, glyph == &GlyphX ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            } else if (glyph == &GlyphX) {  // too small for glyphs: the crosses as red squares
+                painter.fillRect(QRectF(topLeft, QSizeF(3, 4)), QColor(255, 0, 0));
+            }
         }
     }
     return icon;
+}
+}  // namespace
+
+QImage programIcon(int size) {
+    // Multiples of the design size are the design's pixels, enlarged.
+    if (size % 32 == 0) return drawIcon(32).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return drawIcon(size);
 }
 
 QPixmap neuPicture() {

@@ -6,7 +6,8 @@
 // The program icon at any size (32 is the design size): a cube seen from the
 // front with a grey right side, its front face a 3 x 3 grid of white cells
 // with the digits 0 1 / 2 3 2 / 1 1 and two red crosses, before a cyan sky
-// over green ground. Opaque everywhere.
+// over green ground. Opaque everywhere, and sharp at every size: multiples of
+// 32 enlarge the design's pixels, other sizes are drawn without antialiasing.
 QImage programIcon(int size);
 
 // The NEU button's picture: 33 x 22, the word NEU in red capitals with a

@@ -1,0 +1,167 @@
+#include "board.h"
+#include "colours.h"
+#include "geometry.h"
+#include "scene.h"
+#include "x_session.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+namespace {
+// The board of a new game as the program must draw it.
+QImage newBoard(int fieldMax, int layer = 0) {
+    GameState state;
+    state.FieldMax = fieldMax;
+    ResetGame(state);
+    state.Layer = layer;
+    Canvas canvas(PictureSize, PictureSize);
+    DrawBoard(canvas, state);
+    return canvas.image();
+}
+
+QPoint cellCentre(int fieldMax, int layer, int column, int row) {
+    GameState state;
+    state.FieldMax = fieldMax;
+    state.Layer = layer;
+    const PixelPos corner = cellTopLeft(state, column, row);
+    return {corner.x + 15, corner.y + 15};
+}
+
+// The colours inside a cell of the edge-5 board on layer 0.
+QSet<QRgb> cellColours(const QImage& board, int column, int row) {
+    const QPoint centre = cellCentre(4, 0, column, row);
+    QSet<QRgb> colours;
+    for (int y = centre.y() - 13; y <= centre.y() + 13; ++y)
+        for (int x = centre.x() - 13; x <= centre.x() + 13; ++x) colours.insert(board.pixel(x, y));
+    return colours;
+}
+
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    bool boardIs(RunningGame& game, const QImage& expected, int scale = 1) {
+        return waitFor([&] { return game.board(scale) == expected; }, 5s);
+    }
+    QTemporaryDir folder;
+};
+}  // namespace
+
+TEST_F(EndToEnd, StartsWithAnEmptyEdge5CubeAndAHighScoreFile) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    EXPECT_TRUE(boardIs(game, newBoard(4)));
+    QFile scores(folder.filePath("qufehisc.dat"));
+    EXPECT_EQ(scores.size(), 1280);
+    EXPECT_NE(windowNamed("Quaderfeld"), 0u);
+}
+
+TEST_F(EndToEnd, PressesOpenAndMarkCells) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    const QPoint centre = cellCentre(4, 0, 2, 2);
+    game.click(centre.x(), centre.y(), 1);
+    ASSERT_TRUE(waitFor([&] { return cellColours(game.board(), 2, 2).contains(WindowText); }, 5s))
+        << "the opened cell shows its count";
+
+    // A cell still hidden is all white: mark it.
+    const QImage board = game.board();
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < 5; ++row) {
+            if (cellColours(board, column, row) != QSet<QRgb>{White}) continue;
+            const QPoint hidden = cellCentre(4, 0, column, row);
+            game.click(hidden.x(), hidden.y(), 3);
+            EXPECT_TRUE(waitFor([&] { return cellColours(game.board(), column, row).contains(LabelRed); }, 5s))
+                << "the mark at " << column << "," << row;
+            // The README shows this moment of a game.
+            const QPoint client = game.boardOrigin(screenshot()) - QPoint(8, 8);
+            xdotool({"mousemove", QString::number(client.x() + 600), QString::number(client.y() + 600)});
+            const QRect window(client - QPoint(0, 18), QSize(442, 388 + 18));
+            screenshot().copy(window).save(QUADERFELD_SCREENSHOT);
+            return;
+        }
+    }
+    // Only when the first press opened the whole layer is there nothing left to mark.
+    SUCCEED() << "no hidden cell left on layer 0";
+}
+
+TEST_F(EndToEnd, PageUpShowsTheNextLayerAndPauseCoversIt) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    xdotool({"key", "Prior"});
+    EXPECT_TRUE(boardIs(game, newBoard(4, 1)));
+    const QPoint centre = cellCentre(4, 1, 0, 0);
+    game.click(centre.x(), centre.y(), 3);  // starts the game with a mark
+    ASSERT_TRUE(waitFor([&] { return game.board().pixelColor(centre).rgb() != White; }, 5s));
+    xdotool({"key", "alt+p"});
+    EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) == Purple; }, 5s)) << "the pause cover";
+    xdotool({"key", "alt+p"});
+    EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) != Purple; }, 5s)) << "the game again";
+}
+
+TEST_F(EndToEnd, TheSettingsModeChoosesTheSizeAndF2StartsTheGame) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    const QPoint client = game.boardOrigin(screenshot()) - QPoint(8, 8);
+    const QRect rightColumn(client + QPoint(368, 180), QSize(73, 180));  // layer buttons, later the bars
+    const QImage buttons = screenshot().copy(rightColumn);
+    // "&Einstellungen" shares its access key with "&Ende": E selects, Return chooses.
+    ASSERT_TRUE(chooseFromMenu("s", "e"));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) != buttons; }, 5s))
+        << "the bars take the layer buttons' place";
+    // A click on the size bar's right arrow: edge 6.
+    xdotool({"mousemove", QString::number(client.x() + 368 + 73 - 6), QString::number(client.y() + 344 + 8), "click", "1"});
+    EXPECT_TRUE(boardIs(game, newBoard(5)));
+    xdotool({"key", "F2"});
+    EXPECT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) == buttons; }, 5s)) << "the layer buttons are back";
+    EXPECT_TRUE(boardIs(game, newBoard(5))) << "a new game at edge 6";
+    const QPoint corner = cellCentre(5, 0, 0, 0);
+    game.click(corner.x(), corner.y(), 3);
+    EXPECT_TRUE(waitFor([&] { return game.board() != newBoard(5); }, 5s)) << "and it takes presses";
+}
+
+TEST_F(EndToEnd, TheHelpWindowOpensFromTheMenu) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(chooseFromMenu("h", "i"));
+    EXPECT_TRUE(waitFor([] { return windowNamed("Hilfe") != 0; }, 5s));
+}
+
+TEST_F(EndToEnd, AltXEndsTheProgram) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    xdotool({"key", "alt+x"});
+    ASSERT_TRUE(game.process().waitForFinished(10000));
+    EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.process().exitCode(), 0);
+}
+
+TEST_F(EndToEnd, AtDoubleScaleEveryBoardPixelIsAClean2By2Block) {
+    RunningGame game(folder.path(), {"QT_SCALE_FACTOR=2"}, 2);
+    ASSERT_TRUE(game.started());
+    const QImage expected = newBoard(4);
+    ASSERT_TRUE(waitFor([&] { return game.board(2).size() == QSize(706, 706); }, 5s));
+    EXPECT_TRUE(waitFor([&] {
+        const QImage board = game.board(2);
+        for (int y = 0; y < PictureSize; ++y)
+            for (int x = 0; x < PictureSize; ++x) {
+                const QRgb p = expected.pixel(x, y);
+                if (board.pixel(2 * x, 2 * y) != p || board.pixel(2 * x + 1, 2 * y) != p ||
+                    board.pixel(2 * x, 2 * y + 1) != p || board.pixel(2 * x + 1, 2 * y + 1) != p)
+                    return false;
+            }
+        return true;
+    }, 5s));
+}
+
+TEST_F(EndToEnd, StartedFromTheMenuItKeepsItsScoresInTheDataFolder) {
+    RunningGame game(folder.path(), {"XDG_DATA_HOME=" + folder.filePath("data")}, 1, "sh", {QUADERFELD_MENU_LAUNCHER});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(QFile(folder.filePath("data/quaderfeld/qufehisc.dat")).size(), 1280);
+    EXPECT_FALSE(QFile::exists(folder.filePath("qufehisc.dat")));
+}

@@ -1,0 +1,89 @@
+#include "x_session.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+namespace e2e {
+
+bool xdotool(const QStringList& arguments, QString* output) {
+    QProcess tool;
+    tool.start("xdotool", arguments);
+    if (!tool.waitForFinished(10000)) return false;
+    if (output) *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QImage screenshot() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool chooseFromMenu(const QString& menuKey, const QString& itemKey) {
+    const QImage before = screenshot();
+    return xdotool({"key", "alt+" + menuKey}) && waitFor([&] { return screenshot() != before; }) &&
+           xdotool({"key", itemKey});
+}
+
+unsigned long windowNamed(const QString& title) {
+    QString ids;
+    if (!xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &ids) || ids.isEmpty()) return 0;
+    return ids.split('\n').first().toULong();
+}
+
+RunningGame::RunningGame(const QString& folder, const QStringList& extraEnvironment, int scale, const QString& program,
+                         const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");  // the game draws on the X server, as for a player
+    for (const QString& setting : extraEnvironment) environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    process_.setProcessEnvironment(environment);
+    process_.setWorkingDirectory(folder);
+    process_.start(program, arguments);
+    started_ = process_.waitForStarted(10000) &&
+               waitFor([this, scale] { return boardOrigin(screenshot(), scale).x() >= 0; });
+    // No window manager here to give the new window the keyboard: do what it would.
+    if (started_) started_ = xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))});
+}
+
+RunningGame::~RunningGame() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QPoint RunningGame::boardOrigin(const QImage& screen, int scale) const {
+    // The top-left corner of the board's black frame, with sky inside it.
+    constexpr QRgb Black = 0xff000000, Aqua = 0xff00ffff;
+    for (int y = 0; y < screen.height() - scale - 1; ++y)
+        for (int x = 0; x < screen.width() - scale - 1; ++x)
+            if (screen.pixel(x, y) == Black && screen.pixel(x + scale, y + scale) == Aqua &&
+                screen.pixel(x + scale, y) == Black && screen.pixel(x, y + scale) == Black &&
+                screen.pixel(x + scale + 1, y + scale + 1) == Aqua)
+                return {x, y};
+    return {-1, -1};
+}
+
+QImage RunningGame::board(int scale) const {
+    const QImage screen = screenshot();
+    const QPoint origin = boardOrigin(screen, scale);
+    return screen.copy(origin.x(), origin.y(), 353 * scale, 353 * scale);
+}
+
+void RunningGame::click(int boardX, int boardY, int button) const {
+    const QPoint origin = boardOrigin(screenshot());
+    // (mousemove --sync would wait for ever when the pointer is there already)
+    xdotool({"mousemove", QString::number(origin.x() + boardX), QString::number(origin.y() + boardY), "click",
+             QString::number(button)});
+}
+
+}  // namespace e2e

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+
+// The real game under this test run's own X server, driven by real X input.
+namespace e2e {
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool xdotool(const QStringList& arguments, QString* output = nullptr);
+
+// The whole screen as the X server shows it.
+QImage screenshot();
+
+// Polls until the condition holds; false on timeout.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Opens a menu of the menu bar by its access key and, once it shows,
+// chooses an item by its access key.
+bool chooseFromMenu(const QString& menuKey, const QString& itemKey);
+
+// The id of the visible window with exactly this title, or 0.
+unsigned long windowNamed(const QString& title);
+
+// The game, started in a folder of the test's choosing.
+class RunningGame {
+public:
+    // Starts the program (the game itself, or a launcher of it) and waits for its board.
+    RunningGame(const QString& folder, const QStringList& extraEnvironment = {}, int scale = 1,
+                const QString& program = QUADERFELD_EXECUTABLE, const QStringList& arguments = {});
+    ~RunningGame();
+
+    bool started() const { return started_; }
+    QProcess& process() { return process_; }
+    // The top-left pixel of the board picture on the screen, each of whose
+    // pixels shows as scale x scale screen pixels; (-1, -1) if none.
+    QPoint boardOrigin(const QImage& screen, int scale = 1) const;
+    // The board as it is on the screen now, in screen pixels.
+    QImage board(int scale = 1) const;
+    void click(int boardX, int boardY, int button = 1) const;
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+}  // namespace e2e
