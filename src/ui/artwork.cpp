@@ -94,9 +94,9 @@ QPixmap neuPicture() {
     picture.fill(Silver);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QFont font("DejaVu Sans");
+    QFont font("Arial");  // a face the window loads anyway
     font.setBold(true);
-    font.setPixelSize(12);
+    font.setPixelSize(13);
     const char* const letters[] = {"N", "E", "U"};
     for (int i = 0; i < 3; ++i) {
         QPainterPath letter;
