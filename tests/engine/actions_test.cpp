@@ -15,12 +15,6 @@ GameState twoMineGame() { return gameWithMines(3, {3, 3, 3}, {{0, 0, 0}, {2, 0, 
 using Action = std::function<void(GameState&, CellPos)>;
 const Action mark = [](GameState& s, CellPos p) { MarkCell(s, p.column, p.row, p.layer); };
 const Action open = [](GameState& s, CellPos p) { OpenCell(s, p.column, p.row, p.layer); };
-
-std::int32_t openCells(const GameState& state) {
-    std::int32_t open = 0;
-    forEachCell(state, [&](CellPos p) { open += stateOf(cellAt(state, p)) == CellState::Open; });
-    return open;
-}
 }  // namespace
 
 TEST(MarkCell, MarksHiddenCellsOnly) {
@@ -128,7 +122,7 @@ TEST(OpenCell, RegionOpeningOpensMarksAndGivesTheirMinesBack) {
     EXPECT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won);
     EXPECT_EQ(state.MinesLeft, 0);
     EXPECT_EQ(state.CellsLeft, 0);
-    EXPECT_EQ(openCells(state), 63);
+    EXPECT_EQ(cellsWhere(state, [](std::int32_t v) { return stateOf(v) == CellState::Open; }), 63);
     EXPECT_EQ(cellAt(state, {0, 0, 0}), MarkedMineValue);
     EXPECT_EQ(invariantViolations(state), "");
 

@@ -18,9 +18,7 @@ std::vector<CellPos> neighboursOf(std::int32_t fieldMax, CellPos p) {
 }
 
 std::int32_t minesIn(const GameState& state) {
-    std::int32_t mines = 0;
-    forEachCell(state, [&](CellPos p) { mines += cellAt(state, p) == MineValue; });
-    return mines;
+    return cellsWhere(state, [](std::int32_t v) { return v == MineValue; });
 }
 }  // namespace
 

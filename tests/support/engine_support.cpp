@@ -23,6 +23,13 @@ RandomSource scriptedDraws(std::vector<CellPos> cells) {
     };
 }
 
+GameState shownLayer(std::int32_t fieldMax, std::int32_t layer) {
+    GameState state;
+    state.FieldMax = fieldMax;
+    state.Layer = layer;
+    return state;
+}
+
 GameState gameWithMines(std::int32_t fieldMax, CellPos pressed, const std::vector<CellPos>& mines) {
     GameState state;
     state.FieldMax = fieldMax;

@@ -14,6 +14,17 @@ RandomSource scriptedDraws(std::vector<CellPos> cells);
 // pressed cell (which must not be one of them).
 GameState gameWithMines(std::int32_t fieldMax, CellPos pressed, const std::vector<CellPos>& mines);
 
+// A game state showing the given layer of a cube with edge fieldMax + 1.
+GameState shownLayer(std::int32_t fieldMax, std::int32_t layer);
+
+// How many cells of the cube satisfy the condition on their value.
+template <typename Condition>
+std::int32_t cellsWhere(const GameState& state, Condition condition) {
+    std::int32_t count = 0;
+    forEachCell(state, [&](CellPos p) { count += condition(cellAt(state, p)) ? 1 : 0; });
+    return count;
+}
+
 // The invariants every game keeps between two operations (outside the
 // settings mode). Empty when they all hold, else what is wrong.
 std::string invariantViolations(const GameState& state);

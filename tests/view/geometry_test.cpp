@@ -1,17 +1,9 @@
+#include "engine_support.h"
 #include "geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-
-namespace {
-GameState shownLayer(int fieldMax, int layer) {
-    GameState state;
-    state.FieldMax = fieldMax;
-    state.Layer = layer;
-    return state;
-}
-}  // namespace
 
 TEST(CellAt, MapsPressesToCellsOfTheShownLayer) {
     struct Case {

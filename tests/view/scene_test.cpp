@@ -1,17 +1,11 @@
 #include "colours.h"
+#include "engine_support.h"
 #include "geometry.h"
 #include "scene.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-GameState shownLayer(int fieldMax, int layer) {
-    GameState state;
-    state.FieldMax = fieldMax;
-    state.Layer = layer;
-    return state;
-}
-
 QImage frame(const GameState& state, QRgb surface) {
     Canvas canvas(PictureSize, PictureSize);
     canvas.setBrushColour(surface);
