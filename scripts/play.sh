@@ -4,5 +4,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-(cd "$root" && cmake --preset release && cmake --build --preset release)
+(cd "$root" && cmake --preset release && cmake --build --preset release --target quaderfeld)
 exec "$root/build/release/quaderfeld"
