@@ -153,9 +153,9 @@ def main():
                 time.sleep(0.01)
             subprocess.run(["xdotool", "mousemove", "300", "300", "click", "1"], env=environment, check=True)
             time.sleep(1.5)
-            start_line = sum(1 for _ in open(log))
+            start_line = sum(1 for _ in open(log, errors="replace"))
             time.sleep(3)
-            lines = open(log).read().splitlines()[start_line:]
+            lines = open(log, errors="replace").read().splitlines()[start_line:]
             process.kill()
             process.wait()
             images = [re.search(r"src-width=(\d+) src-height=(\d+)", line) for line in lines if "PutImage" in line]
