@@ -30,12 +30,11 @@ QString DrawBoard(Canvas& canvas, const GameState& state) {
     for (int column = 0; column <= state.FieldMax; ++column) {
         for (int row = 0; row <= state.FieldMax; ++row) {
             const std::int32_t v = state.Field[column][row][state.Layer];
-            const bool open = stateOf(v) == CellState::Open;
-            if (open && countOf(v) < 10) {
-                const PixelPos at = singleCharAnchor(state, column, row);
-                canvas.TextOut(at.x, at.y, QString::number(countOf(v)));
-            } else if (open && InRange(countOf(v), 10, MineCountMark - 1)) {
-                const PixelPos at = twoDigitAnchor(state, column, row);
+            // An open cell shows its count, two digits 4 pixels further left;
+            // an exploded mine is open too, but its count 666 is no count.
+            if (stateOf(v) == CellState::Open && countOf(v) < MineCountMark) {
+                const PixelPos at = countOf(v) < 10 ? singleCharAnchor(state, column, row)
+                                                    : twoDigitAnchor(state, column, row);
                 canvas.TextOut(at.x, at.y, QString::number(countOf(v)));
             }
             canvas.setFontColour(LabelRed);

@@ -23,16 +23,6 @@ PhaseView viewOf(MainWindowTest& t) {
             f.Label1->isVisibleTo(&f) && f.Edit1->isVisibleTo(&f),
             f.Mineanz->isChecked()};
 }
-
-// Loses on a mine of the back layer, takes it back and wins.
-void winAfterUndo(MainWindowTest& t) {
-    t.press(2, 4, Qt::RightButton);  // places the mines without opening
-    for (int i = 0; i < 4; ++i) t.form->Button1Click();
-    t.press(0, 0);
-    t.form->Rckgngig1->trigger();
-    for (int i = 0; i < 4; ++i) t.form->Button2Click();
-    t.press(0, 4);
-}
 }  // namespace
 
 TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
@@ -48,17 +38,15 @@ TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
          {false, true, false, false, true, false, true, false}},
         {"lost", [](MainWindowTest& t) { t.press(4, 0), t.press(0, 0); }, {false, true, true, false, true, false, true, false}},
         {"won", [](MainWindowTest& t) { t.press(0, 4); }, {false, false, true, true, true, false, true, false}},
-        {"won after undo", winAfterUndo, {false, true, true, true, true, false, true, false}},
+        {"won after undo", [](MainWindowTest& t) { t.winAfterUndo(); }, {false, true, true, true, true, false, true, false}},
         {"settings", [](MainWindowTest& t) { t.press(4, 0), t.form->Mineanz->trigger(); },
          {true, false, true, false, false, true, false, true}},
     };
     for (const auto& phase : phases) {
         SCOPED_TRACE(phase.phase);
         form->Neu1Click();
-        std::vector<CellPos> cells = instantWinMines(4, 14);
-        cells.push_back({0, 0, 0});
         // The instant win needs every free cell in one region.
-        mines(std::string(phase.phase).starts_with("won") ? instantWinMines(4, 15) : cells);
+        mines(std::string(phase.phase).starts_with("won") ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
         phase.reach(*this);
         const PhaseView expected = phase.view, actual = viewOf(*this);
         EXPECT_EQ(actual.clockRunning, expected.clockRunning);
@@ -143,9 +131,7 @@ TEST_F(MainWindowTest, PauseCoversTheBoardAndResumesAFreshSecond) {
 }
 
 TEST_F(MainWindowTest, PauseAfterALossOnlyRedraws) {
-    std::vector<CellPos> cells = instantWinMines(4, 14);
-    cells.push_back({0, 0, 0});
-    mines(cells);
+    mines(minesWithOneOnLayer0({0, 0, 0}));
     press(4, 0);
     press(0, 0);
     form->Pause1->trigger();
@@ -158,7 +144,7 @@ TEST_F(MainWindowTest, PauseAfterALossOnlyRedraws) {
 TEST_F(MainWindowTest, ACheatedWinLeavesPauseOnAndPauseRestartsTheClock) {
     mines(instantWinMines(4, 15));
     form->Timer1Timer();
-    winAfterUndo(*this);
+    winAfterUndo();
     ASSERT_EQ(status(), " Cheater !-(");
     ASSERT_TRUE(form->Pause1->isEnabled());
     form->Pause1->trigger();

@@ -54,14 +54,36 @@ public:
         return canvas.image();
     }
 
-    // Fifteen mines in the back of an edge-5 cube: a press on (0, 4) of
-    // layer 0 opens every free cell at once.
+    // The mines row by row in the back layer of the cube: with whole rows
+    // (15 on edge 5), a press on the bottom-left cell of layer 0 opens every
+    // free cell at once.
     static std::vector<CellPos> instantWinMines(int fieldMax, int count) {
         std::vector<CellPos> cells;
         for (int row = 0; static_cast<int>(cells.size()) < count; ++row)
             for (int column = 0; column <= fieldMax && static_cast<int>(cells.size()) < count; ++column)
                 cells.push_back({column, row, fieldMax});
         return cells;
+    }
+
+    // Fourteen mines in the back of an edge-5 cube and one on layer 0, to
+    // step on. Not every free cell is then in one region.
+    static std::vector<CellPos> minesWithOneOnLayer0(CellPos mine) {
+        std::vector<CellPos> cells = instantWinMines(4, 14);
+        cells.push_back(mine);
+        return cells;
+    }
+
+    // With instantWinMines(4, 15): loses on a mine of the back layer, takes
+    // it back and wins. Returns the status line right after the loss.
+    QString winAfterUndo() {
+        press(2, 4, Qt::RightButton);  // places the mines without opening
+        for (int i = 0; i < 4; ++i) form->Button1Click();
+        press(0, 0);
+        const QString afterLoss = status();
+        form->Rckgngig1->trigger();
+        for (int i = 0; i < 4; ++i) form->Button2Click();
+        press(0, 4);
+        return afterLoss;
     }
 
     RecordingReporter reporter;

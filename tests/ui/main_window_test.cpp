@@ -80,11 +80,8 @@ TEST_F(MainWindowTest, NewStartsAFreshGameFromEveryPhase) {
     };
     for (const auto& phase : phases) {
         SCOPED_TRACE(phase.phase);
-        // Mines in the back layer, and one at (0, 0) of layer 0 for the loss.
-        std::vector<CellPos> cells = instantWinMines(4, 14);
-        cells.push_back({0, 0, 0});
-        if (std::string(phase.phase) == "won") cells = instantWinMines(4, 15);
-        mines(cells);
+        // For the loss a mine at (0, 0) of layer 0; the win needs one region.
+        mines(std::string(phase.phase) == "won" ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
         phase.reach(*this);
         form->Timer1Timer();
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // works even while paused
@@ -193,12 +190,7 @@ TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) 
 }
 
 TEST_F(MainWindowTest, PressesOnMarkedAndOpenCells) {
-    mines(instantWinMines(4, 15));
-    press(4, 1);  // a cell next to no mine of layer 0... opens the region: win
-    form->Neu1Click();
-    std::vector<CellPos> cells = instantWinMines(4, 14);
-    cells.push_back({4, 4, 0});
-    mines(cells);
+    mines(minesWithOneOnLayer0({4, 4, 0}));
     press(3, 3, Qt::RightButton);  // a mark next to the mine at (4, 4)
     press(3, 3);                   // only unmarks
     EXPECT_EQ(status(), " Noch 110 Felder.");
@@ -217,9 +209,7 @@ TEST_F(MainWindowTest, PressesOnMarkedAndOpenCells) {
 }
 
 TEST_F(MainWindowTest, AnExplosionEndsTheGameUntilItIsTakenBack) {
-    std::vector<CellPos> cells = instantWinMines(4, 14);
-    cells.push_back({0, 0, 0});
-    mines(cells);
+    mines(minesWithOneOnLayer0({0, 0, 0}));
     press(2, 2);
     form->Timer1Timer();
     form->Rckgngig1->trigger();
@@ -269,13 +259,7 @@ TEST_F(MainWindowTest, AWinAtOnceOffersTheHighScoreWithTimeZero) {
 
 TEST_F(MainWindowTest, AWinAfterUndoIsACheatAndOffersNothing) {
     mines(instantWinMines(4, 15));
-    press(2, 4, Qt::RightButton);  // places the mines without opening
-    for (int i = 0; i < 4; ++i) form->Button1Click();
-    press(0, 0);  // a mine of the back layer
-    ASSERT_EQ(status(), " Leider verloren!");
-    form->Rckgngig1->trigger();
-    for (int i = 0; i < 4; ++i) form->Button2Click();
-    press(0, 4);  // the rest opens
+    ASSERT_EQ(winAfterUndo(), " Leider verloren!");
     EXPECT_EQ(status(), " Cheater !-(");
     EXPECT_TRUE(form->Form2->isVisible());
     EXPECT_FALSE(form->Form2->PendingTime.has_value());
