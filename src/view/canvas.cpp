@@ -1,13 +1,14 @@
 #include "canvas.h"
 
 #include "colours.h"
+#include "pixel_rows.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,23 +20,56 @@ void fillPixels(QRgb* first, int count, QRgb colour) {
     for (; count > 0; --count) *first++ = colour;
 }
 
-// Fills the run of colour c that starts at `from` with the brush, up to `end`
-// at most, and returns where the run stopped. Long runs go sixteen pixels at
-// a time through fixed-size compares and copies, which the compiler turns
-// into vector instructions, touching each pixel in one pass.
-int fillRun(QRgb* line, int from, int end, QRgb c, QRgb brush) {
-    constexpr int Block = 16;
-    QRgb runPattern[Block], brushPattern[Block];
-    std::fill_n(runPattern, Block, c);
-    std::fill_n(brushPattern, Block, brush);
-    int x = from;
-    while (x + Block <= end && std::memcmp(line + x, runPattern, sizeof runPattern) == 0) {
-        std::memcpy(line + x, brushPattern, sizeof brushPattern);
-        x += Block;
-    }
-    for (; x < end && line[x] == c; ++x) line[x] = brush;
-    return x;
+// The steps i in [0, count) at which start + i * step lies in [0, size),
+// for a step of -1, 0 or 1.
+std::pair<int, int> stepsInside(int start, int step, int size, int count) {
+    if (step == 0) return start >= 0 && start < size ? std::pair{0, count} : std::pair{0, 0};
+    if (step > 0) return {std::max(0, -start), std::min(count, size - start)};
+    return {std::max(0, start - size + 1), std::min(count, start + 1)};
 }
+
+struct PixelArea {
+    QRgb* bits;
+    int width, height, stride;
+};
+
+// Span filling: each span [x1, x2] of a row was filled in the row dy above
+// it and is to be continued into this one. Every pixel is read about once,
+// and the stack holds spans, not pixels. Rows holds the inner loops.
+template <class Rows>
+void spanFill(const PixelArea area, int x, int y, QRgb c, QRgb brush) {
+    struct Span {
+        int x1, x2, y, dy;
+    };
+    std::vector<Span> spans{{x, x, y, 1}, {x, x, y - 1, -1}};
+    while (!spans.empty()) {
+        auto [x1, x2, row, dy] = spans.back();
+        spans.pop_back();
+        if (row < 0 || row >= area.height) continue;
+        QRgb* const line = area.bits + row * area.stride;
+        int start = x1;
+        if (line[x1] == c) {  // the run may reach left of the span
+            while (start > 0 && line[start - 1] == c) --start;
+            fillPixels(line + start, x1 - start, brush);
+            if (start < x1) spans.push_back({start, x1 - 1, row - dy, -dy});
+        }
+        while (x1 <= x2) {
+            const int end = Rows::fillRun(line, x1, area.width, c, brush);
+            if (end > start) spans.push_back({start, end - 1, row + dy, dy});
+            if (end - 1 > x2) spans.push_back({x2 + 1, end - 1, row - dy, -dy});  // overhang turns back
+            x1 = Rows::findColour(line, end + 1, x2 + 1, c);
+            start = x1;
+        }
+    }
+}
+
+#ifdef QUADERFELD_AVX2
+// The whole fill in AVX2, the row loops inlined into it.
+QUADERFELD_AVX2_FUNCTION __attribute__((flatten)) void spanFillAvx2(const PixelArea area, int x, int y, QRgb c,
+                                                                   QRgb brush) {
+    spanFill<pixel_rows::Avx2Rows>(area, x, y, c, brush);
+}
+#endif
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -86,10 +120,34 @@ void Canvas::MoveTo(int x, int y) {
 }
 
 void Canvas::LineTo(int x, int y) {
+    const int dx = x - currentX_, dy = y - currentY_;
+    if (dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy))
+        drawStraightLine(x, y);
+    else
+        drawSlopedLine(x, y);
+    MoveTo(x, y);
+}
+
+// Horizontal, vertical and 45-degree lines, nearly every line of the board,
+// go from pixel to pixel by a fixed step: no error term to carry.
+void Canvas::drawStraightLine(int x, int y) {
+    const int stepX = (x > currentX_) - (x < currentX_), stepY = (y > currentY_) - (y < currentY_);
+    const int count = std::max(std::abs(x - currentX_), std::abs(y - currentY_));
+    const auto [firstX, endX] = stepsInside(currentX_, stepX, width_, count);
+    const auto [firstY, endY] = stepsInside(currentY_, stepY, height_, count);
+    const int first = std::max(firstX, firstY), end = std::min(endX, endY);
+    const QRgb pen = pen_;
+    const int step = stepY * stride_ + stepX;
+    QRgb* const bits = pixels();
+    int offset = (currentY_ + first * stepY) * stride_ + currentX_ + first * stepX;
+    for (int i = first; i < end; ++i, offset += step) bits[offset] = pen;
+}
+
+// Bresenham, for the few lines at other angles.
+void Canvas::drawSlopedLine(int x, int y) {
     const int w = width_, h = height_, stride = stride_;
     const QRgb pen = pen_;
     QRgb* const bits = pixels();
-    // Bresenham: exact for horizontal, vertical and 45-degree lines.
     const int dx = std::abs(x - currentX_), dy = -std::abs(y - currentY_);
     const int stepX = currentX_ < x ? 1 : -1, stepY = currentY_ < y ? 1 : -1;
     int error = dx + dy;
@@ -106,44 +164,20 @@ void Canvas::LineTo(int x, int y) {
             py += stepY;
         }
     }
-    MoveTo(x, y);
 }
 
 void Canvas::FloodFill(int x, int y, QRgb c) {
-    // Locals, not members, inside the loops: a pixel write could alias them.
-    const int w = width_, h = height_, stride = stride_;
-    const QRgb brush = brush_;
-    if (x < 0 || y < 0 || x >= w || y >= h || brush == c) return;
-    QRgb* const bits = pixels();
-    if (bits[y * stride + x] != c) return;
-
-    // Span filling: each span [x1, x2] of row y was filled in row y - dy and is
-    // to be continued into row y. Every pixel is read about once, and the
-    // stack holds spans, not pixels.
-    struct Span {
-        int x1, x2, y, dy;
-    };
-    std::vector<Span> spans{{x, x, y, 1}, {x, x, y - 1, -1}};
-    while (!spans.empty()) {
-        auto [x1, x2, row, dy] = spans.back();
-        spans.pop_back();
-        if (row < 0 || row >= h) continue;
-        QRgb* const line = bits + row * stride;
-        int start = x1;
-        if (line[x1] == c) {  // the run may reach left of the span
-            while (start > 0 && line[start - 1] == c) --start;
-            fillPixels(line + start, x1 - start, brush);
-            if (start < x1) spans.push_back({start, x1 - 1, row - dy, -dy});
-        }
-        while (x1 <= x2) {
-            const int end = fillRun(line, x1, w, c, brush);
-            if (end > start) spans.push_back({start, end - 1, row + dy, dy});
-            if (end - 1 > x2) spans.push_back({x2 + 1, end - 1, row - dy, -dy});  // overhang turns back
-            x1 = end + 1;
-            while (x1 < x2 && line[x1] != c) ++x1;
-            start = x1;
-        }
-    }
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || brush_ == c) return;
+    const PixelArea area{pixels(), width_, height_, stride_};
+    if (area.bits[y * area.stride + x] != c) return;
+#ifdef QUADERFELD_AVX2
+    if (pixel_rows::processorHasAvx2()) return spanFillAvx2(area, x, y, c, brush_);
+#endif
+#ifdef QUADERFELD_SSE2
+    spanFill<pixel_rows::Sse2Rows>(area, x, y, c, brush_);
+#else
+    spanFill<pixel_rows::Plain>(area, x, y, c, brush_);
+#endif
 }
 
 void Canvas::TextOut(int x, int y, const QString& text) {

@@ -43,6 +43,29 @@ TEST(Canvas, LinesLeaveOutTheirEndPixelAndMoveOn) {
     EXPECT_EQ(pixelsOf(canvas.image(), Black), expected);
 }
 
+TEST(Canvas, StraightLinesReachingOutOfThePictureKeepTheirPixelsInside) {
+    // Horizontal, vertical and 45-degree lines in all eight directions, from
+    // inside, outside and across the picture: the pixels on the line that
+    // lie in the picture are drawn, up to but not including the end.
+    struct Line {
+        int x1, y1, x2, y2;
+    };
+    const Line lines[] = {{3, 4, 12, 4},  {3, 4, -5, 4},  {3, 4, 3, 12},  {3, 4, 3, -5},  {3, 4, 12, 13},
+                          {3, 4, -5, -4}, {3, 4, 12, -5}, {3, 4, -5, 12}, {-2, 2, 11, 2}, {5, -3, 5, 12},
+                          {-3, -3, 12, 12}, {12, -2, -2, 12}, {-4, 1, -1, 1}, {2, 9, 2, 9}};
+    for (const Line& line : lines) {
+        Canvas canvas(9, 9);
+        canvas.MoveTo(line.x1, line.y1);
+        canvas.LineTo(line.x2, line.y2);
+        const int stepX = (line.x2 > line.x1) - (line.x2 < line.x1), stepY = (line.y2 > line.y1) - (line.y2 < line.y1);
+        std::set<std::pair<int, int>> expected;
+        for (int x = line.x1, y = line.y1; x != line.x2 || y != line.y2; x += stepX, y += stepY)
+            if (x >= 0 && y >= 0 && x < 9 && y < 9) expected.insert({x, y});
+        EXPECT_EQ(pixelsOf(canvas.image(), Black), expected)
+            << "line " << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2;
+    }
+}
+
 TEST(Canvas, FloodFillStopsAtDiagonalLinesAndNeedsTheSeedColour) {
     Canvas canvas(12, 12);
     canvas.MoveTo(0, 11);
