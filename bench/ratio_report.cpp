@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 class CollectingReporter : public benchmark::ConsoleReporter {
@@ -26,7 +28,17 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int runBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
-    benchmark::Initialize(&argc, argv);
+    // A ratio is only as good as the two times being taken under the same
+    // conditions: by default each benchmark runs in many short repetitions,
+    // shuffled among the others', so a busy moment on the machine falls on
+    // baseline and subject alike. Options given on the command line win.
+    std::vector<char*> arguments{argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=20", "--benchmark_min_time=0.1",
+                              "--benchmark_enable_random_interleaving=true"};
+    for (std::string& option : defaults) arguments.push_back(option.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -12,6 +12,7 @@ struct RatioGoal {
     double maxRatio;
 };
 
-// Runs the registered benchmarks, then prints each goal's ratio of median CPU
+// Runs the registered benchmarks, in shuffled short repetitions unless the
+// command line says otherwise, then prints each goal's ratio of median CPU
 // times. Returns 0; a missed goal is reported, not failed.
 int runBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals);
