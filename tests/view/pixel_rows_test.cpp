@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,60 +29,56 @@ std::vector<RowLoops> blockLoopsOfThisProcessor() {
 }
 
 // Rows narrower and wider than a block, a block and one more, and the
-// picture's own width; runs starting on and off a block's edge; the odd
-// pixel anywhere, or nowhere; the search stopping short of the row's end.
-constexpr int Widths[] = {5, 16, 17, 40, 353};
-constexpr int Starts[] = {0, 1, 7, 16, 300};
-constexpr int EndsShortOfRow[] = {0, 3};
+// picture's own width; runs starting on and off a block's edge; the search
+// stopping at the row's end or short of it. Calls check(rows, width, from,
+// end) for each, up to the first fatal failure.
+template <class Check>
+void forEachRowCase(const std::vector<RowLoops>& loops, Check check) {
+    constexpr int Widths[] = {5, 16, 17, 40, 353};
+    constexpr int Starts[] = {0, 1, 7, 16, 300};
+    constexpr int EndsShortOfRow[] = {0, 3};
+    for (const RowLoops& rows : loops)
+        for (int width : Widths)
+            for (int shortBy : EndsShortOfRow)
+                for (int from : Starts) {
+                    const int end = width - shortBy;
+                    if (from >= end) continue;
+                    check(rows, width, from, end);
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
+}
 }  // namespace
 
 TEST(PixelRows, RunsEndAtTheFirstOtherPixelOrTheEnd) {
     const auto loops = blockLoopsOfThisProcessor();
     if (loops.empty()) GTEST_SKIP() << "no block loops on this processor";
-    for (const RowLoops& rows : loops) {
-        for (int width : Widths) {
-            for (int shortBy : EndsShortOfRow) {
-                const int end = width - shortBy;
-                for (int from : Starts) {
-                    if (from >= end) continue;
-                    for (int other = from; other <= width; ++other) {  // other == width: no other pixel
-                        std::vector<QRgb> row(width, White);
-                        if (other < width) row[other] = Black;
-                        const int expectedEnd = std::min(other, end);
-                        std::vector<QRgb> expected = row;
-                        std::fill(expected.begin() + from, expected.begin() + expectedEnd, Aqua);
+    forEachRowCase(loops, [](const RowLoops& rows, int width, int from, int end) {
+        for (int other = from; other <= width; ++other) {  // other == width: no other pixel
+            std::vector<QRgb> row(width, White);
+            if (other < width) row[other] = Black;
+            const int expectedEnd = std::min(other, end);
+            std::vector<QRgb> expected = row;
+            std::fill(expected.begin() + from, expected.begin() + expectedEnd, Aqua);
 
-                        const int stopped = rows.fillRun(row.data(), from, end, White, Aqua);
-                        ASSERT_EQ(stopped, expectedEnd) << rows.name << " width " << width << " from " << from
-                                                        << " end " << end << " other pixel at " << other;
-                        ASSERT_EQ(row, expected) << rows.name << " width " << width << " from " << from << " end "
-                                                 << end << " other pixel at " << other;
-                    }
-                }
-            }
+            const int stopped = rows.fillRun(row.data(), from, end, White, Aqua);
+            ASSERT_EQ(stopped, expectedEnd) << rows.name << " width " << width << " from " << from << " end " << end
+                                            << " other pixel at " << other;
+            ASSERT_EQ(row, expected) << rows.name << " width " << width << " from " << from << " end " << end
+                                     << " other pixel at " << other;
         }
-    }
+    });
 }
 
 TEST(PixelRows, SearchesFindTheFirstPixelOfTheColourOrTheEnd) {
     const auto loops = blockLoopsOfThisProcessor();
     if (loops.empty()) GTEST_SKIP() << "no block loops on this processor";
-    for (const RowLoops& rows : loops) {
-        for (int width : Widths) {
-            for (int shortBy : EndsShortOfRow) {
-                const int end = width - shortBy;
-                for (int from : Starts) {
-                    if (from >= end) continue;
-                    for (int wanted = 0; wanted <= width; ++wanted) {  // wanted == width: none in the row
-                        std::vector<QRgb> row(width, Black);
-                        if (wanted < width) row[wanted] = White;
-                        const int expected = wanted >= from && wanted < end ? wanted : end;
-                        ASSERT_EQ(rows.findColour(row.data(), from, end, White), expected)
-                            << rows.name << " width " << width << " from " << from << " end " << end
-                            << " pixel at " << wanted;
-                    }
-                }
-            }
+    forEachRowCase(loops, [](const RowLoops& rows, int width, int from, int end) {
+        for (int wanted = 0; wanted <= width; ++wanted) {  // wanted == width: none in the row
+            std::vector<QRgb> row(width, Black);
+            if (wanted < width) row[wanted] = White;
+            const int expected = wanted >= from && wanted < end ? wanted : end;
+            ASSERT_EQ(rows.findColour(row.data(), from, end, White), expected)
+                << rows.name << " width " << width << " from " << from << " end " << end << " pixel at " << wanted;
         }
-    }
+    });
 }
