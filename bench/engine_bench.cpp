@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules on the largest cube against the floor of any work on it: one pass
 // that reads every cell's 27-neighbourhood.
 #include "actions.h"

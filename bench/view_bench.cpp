@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board against the floor of any full repaint: writing every
 // pixel of the picture once with QImage::fill.
 #include "board.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it in the current folder, where it keeps its
 # high-score file.
 set -euo pipefail

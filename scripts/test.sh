@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and runs every test: optimised, then a short fuzzing run of
 # the high-score file, then everything again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

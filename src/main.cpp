@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quaderfeld: mines hidden in a cube, found one layer at a time.
 #include "error_reporter.h"
 #include "fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the game's start-up: a plain Qt 6 window of the same
 // shape (menu bar, a 353 x 353 picture, two buttons, a label, a timer, two
 // hidden extra windows) that does nothing else.

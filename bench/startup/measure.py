@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up time, memory and idle wakeups of the game against a bare Qt window.
 
 Usage: bench/startup/measure.py <quaderfeld> <bare_window> [runs]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hiscore_window.h"
 
 #include "mine_counts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry.h"
 
 PixelPos cellTopLeft(const GameState& state, int column, int row) {

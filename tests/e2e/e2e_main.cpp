@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-to-end tests' main: starts an X server of their own (Xvfb), then
 // connects to it like any X client, so that screenshots come from the
 // screen the player would see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cell.h"
 #include "game_state.h"
 #include "neighbours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "actions.h"
 #include "cell.h"
 #include "engine_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hiscore_window.h"
 #include "recording_reporter.h"
 #include "score_store.h"

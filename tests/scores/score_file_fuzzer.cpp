@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds any bytes as the high-score file through a load, the listing, a save
 // and a second load: nothing may crash, only a short file may fail (code
 // 100), the saved file is whole, and the second load gives the first table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test that needs Qt: it runs without a display on the
 // offscreen platform unless the caller chose another, and creates the
 // application object (with the font substitutes the program uses) before any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window.h"
 #include "main_window_fixture.h"
 #include "cell.h"
