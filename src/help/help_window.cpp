@@ -1,7 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
+
+namespace {
+// Under X11 a paste with no program owning the clipboard hands the text box
+// data without a single format, and Qt's text control reads the first format
+// regardless, which crashes. Such a paste has nothing to insert anyway.
+class PasteSafeTextEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    static bool holdsData(const QMimeData* source) { return source && !source->formats().isEmpty(); }
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return holdsData(source) && QPlainTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (holdsData(source)) QPlainTextEdit::insertFromMimeData(source);
+    }
+};
+}  // namespace
 
 const QStringList HelpLines = {
     "Spielprinzip",
@@ -46,7 +66,7 @@ TForm3::TForm3()
     move(204, 136);
     setFixedSize(266, 315);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new PasteSafeTextEdit(this);
     Memo1->setGeometry(0, 0, 265, 313);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -9,7 +9,7 @@ QString errorText(const ScoreIoError& error) {
     return QString("Die Highscore-Datei \"%1\" konnte nicht gelesen oder geschrieben werden.\n\nE/A-Fehler %2: %3")
         .arg(ScoreFileName)
         .arg(error.code())
-        .arg(QString::fromLocal8Bit(error.what()));
+        .arg(QString::fromUtf8(error.what()));
 }
 
 void MessageBoxReporter::report(const ScoreIoError& error) {

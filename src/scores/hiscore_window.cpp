@@ -59,8 +59,13 @@ TForm2::TForm2(ErrorReporter& reporter)
 
 void TForm2::FormCreate() {
     try {
-        if (!opensForReadWrite(ScoreFileName)) ResetScores(Scores);
+        const ScoreFileAccess access = probeFile(ScoreFileName);
+        if (access.state == ScoreFileAccess::State::Missing) ResetScores(Scores);
         ListScores();
+        // A file that cannot be written is listed all the same; the box says
+        // at once that new entries cannot be saved.
+        if (access.state == ScoreFileAccess::State::ReadOnly)
+            reporter_.report(ScoreIoError::fromSystem(access.writeError));
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
     }
@@ -79,8 +84,11 @@ void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int3
     LoadScores(Scores);
     // The reload forgot the pending entry's time; a win handled again must
     // still meet it, not the stored time it beat.
-    const bool pendingHere = PendingTime && PendingSize == sizeIndex && PendingStep == mineStep;
-    if (time >= (pendingHere ? *PendingTime : Scores(sizeIndex, mineStep).time())) return;
+    const bool repeated = PendingTime && PendingSize == sizeIndex && PendingStep == mineStep;
+    if (time >= (repeated ? *PendingTime : Scores(sizeIndex, mineStep).time())) return;
+    // A better time in another game must not push out the win still waiting
+    // for its name: that one is stored first, by the name in the box.
+    if (PendingTime && !repeated) storePendingEntry();
     Edit1->show();
     Button3->show();
     Button1->setEnabled(false);
@@ -95,7 +103,7 @@ void TForm2::Button1Click() { close(); }
 
 void TForm2::Button2Click() {
     try {
-        ResetScores(Scores);
+        ClearScores(Scores);
         ListScores();
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
@@ -104,22 +112,22 @@ void TForm2::Button2Click() {
 
 void TForm2::Button3Click() {
     if (!PendingTime) return;
-    // Reloads since the offer dropped the time from the table: the name goes
-    // with the time that was won.
-    ScoreRecord& entry = Scores(PendingSize, PendingStep);
-    entry.setTime(*PendingTime);
-    entry.setName(nameFromText(Edit1->text().toStdU32String()));
+    try {
+        storePendingEntry();
+    } catch (const ScoreIoError& error) {
+        reporter_.report(error);
+    }
+}
+
+void TForm2::storePendingEntry() {
+    const std::int32_t time = *PendingTime;
+    PendingTime.reset();
     Edit1->hide();
     Button3->hide();
     Button1->setEnabled(true);
     Button2->setEnabled(true);
-    PendingTime.reset();
-    try {
-        SaveScores(Scores);
-        ListScores();
-    } catch (const ScoreIoError& error) {
-        reporter_.report(error);
-    }
+    StoreEntry(Scores, PendingSize, PendingStep, time, nameFromText(Edit1->text().toStdU32String()));
+    ListScores();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

@@ -27,6 +27,9 @@ public:
     // A won game: if time beats the stored one, asks for the winner's name.
     // Raises ScoreIoError when the table cannot be loaded.
     void OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time);
+    // "Name eintragen": stores the entry that waits for a name, by the name
+    // box's text. Also run when the program ends, so no won time is lost.
+    void Button3Click();
 
     QLabel* Label1;
     QPushButton* Button1;  // OK
@@ -49,7 +52,8 @@ private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
-    void Button3Click();
+    // Stores the pending entry and goes back to browsing. Raises ScoreIoError.
+    void storePendingEntry();
 
     ErrorReporter& reporter_;
 };

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_error.h"
 
+#include <cerrno>
 #include <system_error>
 
 ScoreIoError::ScoreIoError(Kind kind, int code, const std::string& message)
     : std::runtime_error(message), kind_(kind), code_(code) {}
 
 ScoreIoError ScoreIoError::fromSystem(int errorNumber) {
-    return {Kind::System, errorNumber, std::generic_category().message(errorNumber)};
+    return {Kind::System, errorNumber, systemErrorMessage(errorNumber)};
 }
 
 ScoreIoError ScoreIoError::shortRead() {
@@ -16,4 +17,35 @@ ScoreIoError ScoreIoError::shortRead() {
 
 ScoreIoError ScoreIoError::shortWrite() {
     return {Kind::ShortWrite, 101, "Nicht alle Daten konnten geschrieben werden"};
+}
+
+ScoreIoError ScoreIoError::notRegularFile() {
+    return {Kind::NotRegularFile, 102, "Keine gewöhnliche Datei (sondern etwa ein Gerät oder eine Pipe)"};
+}
+
+std::string systemErrorMessage(int errorNumber) {
+    switch (errorNumber) {
+    case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
+    case EACCES: return "Keine Berechtigung";
+    case EPERM: return "Die Operation ist nicht erlaubt";
+    case EROFS: return "Das Dateisystem ist nur lesbar";
+    case ENOSPC: return "Kein Platz mehr auf dem Gerät";
+#ifdef EDQUOT
+    case EDQUOT: return "Das Speicherkontingent ist erschöpft";
+#endif
+    case EFBIG: return "Die Datei ist zu groß";
+    case EISDIR: return "Ist ein Verzeichnis";
+    case ENOTDIR: return "Ist kein Verzeichnis";
+    case ELOOP: return "Zu viele Ebenen aus symbolischen Verknüpfungen";
+    case ENXIO: return "Kein solches Gerät oder keine solche Adresse";
+    case EIO: return "Eingabe-/Ausgabefehler";
+    case EMFILE: return "Zu viele offene Dateien";
+    case ENFILE: return "Zu viele offene Dateien im System";
+    case EBUSY: return "Das Gerät oder die Ressource ist belegt";
+    case ETXTBSY: return "Das Programm wird gerade ausgeführt";
+    case EINTR: return "Unterbrechung während des Betriebssystemaufrufs";
+    case ENAMETOOLONG: return "Der Dateiname ist zu lang";
+    case EWOULDBLOCK: return "Die Datei ist gesperrt: eine andere Kopie des Spiels schreibt sie gerade";
+    default: return std::generic_category().message(errorNumber);
+    }
 }

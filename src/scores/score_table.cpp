@@ -40,14 +40,23 @@ std::size_t ScoreTable::recordNumber(int sizeIndex, int mineStep) {
     return static_cast<std::size_t>((sizeIndex - SmallestSizeIndex) * MineSteps + mineStep);
 }
 
+namespace {
+// A line break or other control character in a name would split its list
+// line; names show and store "?" for each.
+bool isControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F; }
+}  // namespace
+
 std::string scoreLine(int sizeIndex, int mineStep, const ScoreRecord& record) {
     const int edge = sizeIndex + 1;
-    return std::to_string(edge) + ", " + std::to_string(MineBase(edge) + mineStep) + ", " +
-           windows1252ToUtf8(record.name()) + ", " + std::to_string(record.time()) + "s";
+    std::string name(record.name());
+    std::replace_if(name.begin(), name.end(), [](char byte) { return isControlCharacter(static_cast<std::uint8_t>(byte)); }, '?');
+    return std::to_string(edge) + ", " + std::to_string(MineBase(edge) + mineStep) + ", " + windows1252ToUtf8(name) +
+           ", " + std::to_string(record.time()) + "s";
 }
 
 std::string nameFromText(std::u32string_view characters) {
     std::string name;
-    for (char32_t c : characters.substr(0, MaxNameLength)) name += static_cast<char>(encodeWindows1252(c));
+    for (char32_t c : characters.substr(0, MaxNameLength))
+        name += static_cast<char>(isControlCharacter(c) ? '?' : encodeWindows1252(c));
     return name;
 }

@@ -360,7 +360,9 @@ void TForm1::ScrollBar1Change() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Closing the main window ends the program, whatever else is open.
+    // Closing the main window ends the program, whatever else is open; a
+    // won time still waiting for its name is stored first.
+    Form2->Button3Click();
     event->accept();
     Form2->hide();
     Form3->hide();

@@ -5,6 +5,7 @@
 #include "scene.h"
 #include "x_session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -165,4 +166,31 @@ TEST_F(EndToEnd, StartedFromTheMenuItKeepsItsScoresInTheDataFolder) {
     ASSERT_TRUE(game.started());
     EXPECT_EQ(QFile(folder.filePath("data/quaderfeld/qufehisc.dat")).size(), 1280);
     EXPECT_FALSE(QFile::exists(folder.filePath("qufehisc.dat")));
+}
+
+TEST_F(EndToEnd, WhereTheDataFolderCannotBeMadeTheMenuStillStartsTheGame) {
+    QFile(folder.filePath("a-file")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("home"));
+    RunningGame game(folder.path(), {"XDG_DATA_HOME=" + folder.filePath("a-file"), "HOME=" + folder.filePath("home")}, 1,
+                     "sh", {QUADERFELD_MENU_LAUNCHER});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(QFile(folder.filePath("home/qufehisc.dat")).size(), 1280);
+}
+
+TEST_F(EndToEnd, PastingIntoTheHelpTextWithNothingOnTheClipboardDoesNothing) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(chooseFromMenu("h", "i"));
+    unsigned long help = 0;
+    ASSERT_TRUE(waitFor([&] { return (help = windowNamed("Hilfe")) != 0; }, 5s));
+    const QString id = QString::number(help);
+    ASSERT_TRUE(xdotool({"windowfocus", id}));
+    for (const char* key : {"ctrl+v", "shift+Insert", "ctrl+shift+Insert"}) EXPECT_TRUE(xdotool({"key", key}));
+    EXPECT_TRUE(xdotool({"mousemove", "--window", id, "100", "100", "click", "2"}));
+    // The game still answers: Page Up in the help window, moved off the
+    // board, shows the next layer.
+    xdotool({"windowmove", id, "1200", "100"});
+    xdotool({"key", "Prior"});
+    EXPECT_TRUE(boardIs(game, newBoard(4, 1)));
+    EXPECT_EQ(game.process().state(), QProcess::Running);
 }

@@ -2,7 +2,7 @@
 #include "hiscore_window.h"
 #include "recording_reporter.h"
 #include "score_store.h"
-#include "temp_current_dir.h"
+#include "fault_injection.h"
 #include "typing.h"
 
 #include <QLabel>
@@ -13,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
-class HighScoreWindow : public TempCurrentDirTest {
+class HighScoreWindow : public FaultInjectionTest {
 protected:
     QStringList listed() const { return window->Memo1->toPlainText().split('\n'); }
     bool entryPending() const {
@@ -29,6 +30,10 @@ protected:
         QTest::mouseClick(window->Button3, Qt::LeftButton);
     }
     void create() { window = std::make_unique<TForm2>(reporter); }
+    void enterName(TForm2& other, const QString& name) {
+        other.Edit1->setText(name);
+        QTest::mouseClick(other.Button3, Qt::LeftButton);
+    }
 
     RecordingReporter reporter;
     std::unique_ptr<TForm2> window;
@@ -123,11 +128,14 @@ TEST_F(HighScoreWindow, APendingEntryKeepsItsTimeThroughFurtherOffers) {
     EXPECT_EQ(storedTable()(3, 0).time(), 9999);
 
     window->OfferEntry(4, 3, 60);
-    window->OfferEntry(6, 0, 70);  // a better offer elsewhere replaces the pending one
+    window->OfferEntry(6, 0, 70);  // a better offer elsewhere: the waiting one is stored first
+    EXPECT_EQ(storedTable()(4, 3).time(), 60);
+    EXPECT_EQ(std::string(storedTable()(4, 3).name()), "First") << "by the name in the box";
+    EXPECT_EQ(listed()[19], "5, 13, First, 60s");
+    ASSERT_TRUE(entryPending());
     enterName("Second");
     EXPECT_EQ(storedTable()(6, 0).time(), 70);
     EXPECT_EQ(std::string(storedTable()(6, 0).name()), "Second");
-    EXPECT_EQ(storedTable()(4, 3).time(), 9999);
 }
 
 TEST_F(HighScoreWindow, AnOfferThatCannotLoadRaisesAndOffersNothing) {
@@ -153,4 +161,59 @@ TEST_F(HighScoreWindow, OkHidesTheWindowButNotWhileANameIsAwaited) {
     QTest::mouseClick(window->Button1, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(listed()[0], "4, 5, Bo, 5s") << "hiding keeps the list";
+}
+
+TEST_F(HighScoreWindow, TwoCopiesOfTheGameKeepEachOthersEntries) {
+    create();
+    TForm2 otherCopy(reporter);
+    window->OfferEntry(3, 0, 50);  // this copy waits for a name ...
+    otherCopy.OfferEntry(4, 0, 40);
+    enterName(otherCopy, "Bob");   // ... while the other one stores its own
+    enterName("Ann");
+    EXPECT_EQ(listed()[0], "4, 5, Ann, 50s");
+    EXPECT_EQ(listed()[16], "5, 10, Bob, 40s") << "Bob's entry was not written over";
+    EXPECT_EQ(std::string(storedTable()(4, 0).name()), "Bob");
+    EXPECT_TRUE(reporter.codes.empty());
+}
+
+TEST_F(HighScoreWindow, AFileThatCanOnlyBeReadIsListedWithTheBoxSayingWhy) {
+    ScoreTable table;
+    ResetScores(table);
+    table(3, 0).setTime(12);
+    table(3, 0).setName("Eva");
+    SaveScores(table);
+    const auto file = fileBytes(ScoreFileName);
+    calls().open = [real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EACCES);
+        return real(path, flags, mode);
+    };
+    create();
+    EXPECT_EQ(reporter.codes, std::vector<int>{EACCES});
+    EXPECT_EQ(listed()[0], "4, 5, Eva, 12s");
+    EXPECT_EQ(fileBytes(ScoreFileName), file);
+}
+
+TEST_F(HighScoreWindow, AFifoInTheFilesPlaceDoesNotHangTheStart) {
+    ASSERT_EQ(::mkfifo(ScoreFileName, 0644), 0);
+    create();
+    EXPECT_EQ(reporter.codes, std::vector<int>{102});
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(HighScoreWindow, ControlCharactersInANameNeverSplitItsLine) {
+    create();
+    window->OfferEntry(3, 0, 5);
+    window->Edit1->setText("Al\nBo\tC\x7f");  // pasted, not typed
+    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    EXPECT_EQ(std::string(storedTable()(3, 0).name()), "Al?Bo?C?");
+
+    // A file that holds them already shows "?" but keeps its bytes.
+    auto file = fileBytes(ScoreFileName);
+    file[20 + 5] = '\r';
+    file[20 + 6] = '\n';
+    writeFile(ScoreFileName, file);
+    window->ListScores();
+    EXPECT_EQ(listed().size(), 64);
+    EXPECT_EQ(listed()[1], "4, 6, ??known, 9999s");
+    EXPECT_EQ(fileBytes(ScoreFileName), file);
 }

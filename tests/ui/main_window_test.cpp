@@ -258,6 +258,37 @@ TEST_F(MainWindowTest, AWinAtOnceOffersTheHighScoreWithTimeZero) {
     EXPECT_TRUE(reporter.codes.empty());
 }
 
+TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
+    const struct {
+        bool fileBecomesAFolder;
+        std::vector<int> reported;
+    } cases[] = {{false, {}}, {true, {EISDIR}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileBecomesAFolder ? "the save fails" : "the save works");
+        std::filesystem::remove_all("qufehisc.dat");
+        form = std::make_unique<TForm1>(reporter);
+        reporter.codes.clear();
+        mines(instantWinMines(4, 15));
+        press(0, 4);
+        ASSERT_TRUE(form->Form2->PendingTime.has_value());
+        form->Form2->Edit1->setText("Quitter");
+        if (c.fileBecomesAFolder) {
+            std::filesystem::remove("qufehisc.dat");
+            std::filesystem::create_directory("qufehisc.dat");
+        }
+        form->Ende1->trigger();
+        EXPECT_FALSE(form->isVisible() || form->Form2->isVisible());
+        EXPECT_EQ(reporter.codes, c.reported) << "a failed save shows the box before the end";
+        if (!c.fileBecomesAFolder) {
+            const auto file = fileBytes("qufehisc.dat");
+            ASSERT_EQ(file.size(), 1280u);
+            const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
+            EXPECT_EQ(std::vector<unsigned char>(file.begin() + at, file.begin() + at + 12),
+                      (std::vector<unsigned char>{0, 0, 0, 0, 7, 'Q', 'u', 'i', 't', 't', 'e', 'r'}));
+        }
+    }
+}
+
 TEST_F(MainWindowTest, AWinAfterUndoIsACheatAndOffersNothing) {
     mines(instantWinMines(4, 15));
     ASSERT_EQ(winAfterUndo(), " Leider verloren!");
