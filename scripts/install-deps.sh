@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev         # the fuzz target
   xvfb xauth xdotool               # end-to-end tests under an X server of their own
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
-  dpkg-dev                         # the Debian package's dependencies
+  dpkg-dev lintian groff file locales  # the Debian package, its checks and manual pages
   python3-xlib xtrace              # bench/startup/measure.py
   fonts-liberation2 fonts-dejavu-core  # sans-serif faces where MS Sans Serif and Arial are missing
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the game and runs every test: optimised, then a short fuzzing run of
-# the high-score file, then everything again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds the game and runs every test: optimised, then the Debian package's
+# checks, then a short fuzzing run of the high-score file, then everything
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -16,6 +16,9 @@ run_tests() {
 }
 
 run_tests release
+
+echo "=== package: built in a folder of its own, judged by lintian, unpacked and run"
+tests/package/package_test.sh
 
 echo "=== fuzz: any bytes as the high-score file, 30 seconds"
 cmake --preset fuzz

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package in a build folder of its own, lets lintian judge
+# it, reads its manual pages, and runs the game and its menu launcher
+# unpacked from it under an X server of the test's own.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+cmake --preset package >/dev/null && cmake --build --preset package && cpack --preset package >/dev/null || exit 1
+deb=$(ls build/package/quaderfeld_*.deb) || exit 1
+
+passed=0 failed=0
+check() {  # check <what> <command...>
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $what"
+    fi
+}
+
+# Informational tags we accept, each for its reason:
+#   spelling-error-in-binary: the game's texts are German; lintian's English
+#     word list takes "Autor", "Programm" and "Ressource" for misspellings.
+#   hardening-no-fortify-functions: built with -D_FORTIFY_SOURCE=2, and the
+#     calls it can check are checked; lintian counts the rest anyway (a read
+#     into a buffer sized at run time, the standard library's inline copies).
+accepted_tags='spelling-error-in-binary|hardening-no-fortify-functions'
+lintian_says=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1)
+echo "$lintian_says"
+unaccepted=$(echo "$lintian_says" | grep -E '^[EWI]: ' | grep -vE ": ($accepted_tags)( |$)")
+check "lintian reports no error, warning or unaccepted note" test -z "$unaccepted"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
+dpkg-deb -x "$deb" "$root"
+check "the game is in /usr/games" test -x "$root/usr/games/quaderfeld"
+check "the game is stripped" sh -c "! file '$root/usr/games/quaderfeld' | grep -q 'not stripped'"
+launcher=$root/usr/libexec/quaderfeld/quaderfeld-menu
+check "the launcher starts /usr/games/quaderfeld" grep -qx 'exec "/usr/games/quaderfeld"' "$launcher"
+check "the menu entry runs the launcher" grep -qx 'Exec=/usr/libexec/quaderfeld/quaderfeld-menu' \
+    "$root"/usr/share/applications/*.desktop
+check "copyright in the machine-readable format" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$root/usr/share/doc/quaderfeld/copyright"
+check "the changelog names this version" sh -c "zcat '$root/usr/share/doc/quaderfeld/changelog.gz' | head -1 | grep -q '^quaderfeld (1.15)'"
+for page in man6/quaderfeld.6.gz de/man6/quaderfeld.6.gz; do
+    check "$page renders without a warning" test -z "$(zcat "$root/usr/share/man/$page" | groff -ww -z -man 2>&1)"
+done
+# man picks the page by the locale; a German one of our own, since the
+# machine need not have one.
+mkdir -p "$root/locale"
+localedef -i de_DE -f UTF-8 "$root/locale/de_DE.UTF-8" 2>/dev/null
+man_shows() {  # man_shows <locale> <heading>
+    LOCPATH=$root/locale LANG=$1 MANPATH=$root/usr/share/man man quaderfeld 2>/dev/null | grep -q "^$2"
+}
+check "man shows the English page" man_shows C.UTF-8 DESCRIPTION
+check "man shows the German page under a German locale" man_shows de_DE.UTF-8 BESCHREIBUNG
+
+# The unpacked game and launcher under an X server of our own.
+# Xvfb writes the number of the display it took once it takes connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$root/display") QT_QPA_PLATFORM=xcb
+shows_a_window() {  # shows_a_window <file that must appear>
+    for _ in $(seq 100); do
+        [ -s "$1" ] && xdotool search --onlyvisible --name '^Quaderfeld$' >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+mkdir -p "$root/play" "$root/home"
+(cd "$root/play" && exec "$root/usr/games/quaderfeld") &
+game=$!
+check "the unpacked game starts and writes its high-score file" shows_a_window "$root/play/qufehisc.dat"
+kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
+sed "s|\"/usr/games/quaderfeld\"|\"$root/usr/games/quaderfeld\"|" "$launcher" > "$root/launcher"
+HOME=$root/home XDG_DATA_HOME= sh "$root/launcher" &
+game=$!
+check "the unpacked launcher starts it in the data folder" shows_a_window "$root/home/.local/share/quaderfeld/qufehisc.dat"
+kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
+
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
