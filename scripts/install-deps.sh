@@ -10,7 +10,8 @@ packages=(
   qt6-translations-l10n            # Qt's own texts in German
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev         # the fuzz target
-  xvfb xauth xdotool               # end-to-end tests under an X server of their own
+  xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
+  libxcb1-dev                      # the frame hints for X11 window managers
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
   dpkg-dev lintian groff file locales  # the Debian package, its checks and manual pages
   python3-xlib xtrace              # bench/startup/measure.py

@@ -13,6 +13,11 @@
 #include "menu_shortcuts.h"
 #include "mine_counts.h"
 #include "scene.h"
+#include "menu_style.h"
+#include "picture_button.h"
+#include "scroll_bar.h"
+#include "status_panel.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +77,9 @@ TForm1::TForm1(ErrorReporter& reporter)
     // The other two windows come after this one, help first.
     Form3 = std::make_unique<TForm3>();
     Form2 = std::make_unique<TForm2>(reporter_);
+    setFrameButtons(*this, FrameButtons::MinimiseAndClose);
+    setFrameButtons(*Form3, FrameButtons::MinimiseAndClose);
+    setFrameButtons(*Form2, FrameButtons::None);
 }
 
 TForm1::~TForm1() = default;
@@ -106,7 +114,7 @@ void TForm1::buildControls() {
     for (QLabel* label : {Label1, Label2}) label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     // Scroll bars: range, steps and position before any change is reported.
-    ScrollBar1 = new QScrollBar(Qt::Vertical, client);
+    ScrollBar1 = new ScrollBar(Qt::Vertical, client);
     ScrollBar1->setGeometry(400, 232, 25, 105);
     ScrollBar1->setRange(0, MineScrollMax);
     ScrollBar1->setSingleStep(1);
@@ -116,13 +124,12 @@ void TForm1::buildControls() {
     ScrollBar1->hide();
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
 
-    BitBtn1 = new QPushButton(QIcon(neuPicture()), " (F2)", client);
+    BitBtn1 = new PictureButton(neuPicture(), " (F2)", client);
     BitBtn1->setGeometry(368, 16, 65, 33);
-    BitBtn1->setIconSize(QSize(33, 22));
     BitBtn1->setFont(windowsFont("Arial", 9));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
 
-    ScrollBar2 = new QScrollBar(Qt::Horizontal, client);
+    ScrollBar2 = new ScrollBar(Qt::Horizontal, client);
     ScrollBar2->setGeometry(368, 344, 73, 16);
     ScrollBar2->setRange(0, 3);
     ScrollBar2->setSingleStep(1);
@@ -132,12 +139,9 @@ void TForm1::buildControls() {
     ScrollBar2->hide();
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
 
-    Panel1 = new QLabel(client);
+    Panel1 = new StatusPanel(client);
     Panel1->setGeometry(0, 368, 441, 17);
     Panel1->setFont(windowsFont("Arial", 11));
-    Panel1->setTextFormat(Qt::PlainText);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Tab order; the disabled boxes, hidden bars and the panel take no focus.
     setTabOrder(Button1, Button2);
@@ -161,6 +165,9 @@ void TForm1::buildMenu() {
     Rckgngig1 = Spiel1->addAction("&Rückgängig", this, &TForm1::Rckgngig1Click);
     Mineanz = Spiel1->addAction("&Einstellungen", this, &TForm1::MineanzClick);
     Mineanz->setCheckable(true);
+    auto* checkMarkOnly = new CheckMarkOnlyStyle;
+    checkMarkOnly->setParent(Spiel1);
+    Spiel1->setStyle(checkMarkOnly);
     Spiel1->addSeparator();
     Ende1 = Spiel1->addAction("&Ende\tAlt+X", this, &TForm1::Ende1Click);
 

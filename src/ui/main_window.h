@@ -12,6 +12,8 @@
 #include <memory>
 
 class BoardWidget;
+class PictureButton;
+class StatusPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -59,12 +61,12 @@ public:
     QLineEdit* Edit1;  // the clock: its text is the clock's value
     QLabel* Label2;
     QLineEdit* Edit2;  // mines left, or the chosen mine count in the settings mode
-    QPushButton* BitBtn1;
+    PictureButton* BitBtn1;  // NEU
     QPushButton* Button1;  // layer up
     QPushButton* Button2;  // layer down
     QScrollBar* ScrollBar1;  // mine count
     QScrollBar* ScrollBar2;  // cube size
-    QLabel* Panel1;          // the status line
+    StatusPanel* Panel1;     // the status line
     Clock* Timer1;
 
     QMenu* Spiel1;

@@ -27,9 +27,13 @@ void MenuShortcuts::add(QKeyCombination key, QAction* item) { entries_.push_back
 bool MenuShortcuts::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Alt pressed in an open menu would close it, and the access key that
+    // follows with Alt held would be lost; the menu takes Alt+letter as it
+    // takes the plain letter.
+    if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) && key->key() == Qt::Key_Alt) return true;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
 
-    auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QKeyCombination pressed(modifiers, static_cast<Qt::Key>(key->key()));

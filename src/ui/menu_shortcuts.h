@@ -14,7 +14,8 @@ class QAction;
 // sees it: the first item with that key (and that state of Shift, Ctrl and
 // Alt) owns it, and its command runs only if the item and every menu above
 // it are enabled; otherwise the key is swallowed. It steps aside while a
-// modal box or an open menu has the keyboard.
+// modal box or an open menu has the keyboard, but keeps Alt from closing an
+// open menu, so that Alt with an access key chooses the menu's item.
 class MenuShortcuts : public QObject {
 public:
     explicit MenuShortcuts(QObject* parent = nullptr);

@@ -194,3 +194,29 @@ TEST_F(EndToEnd, PastingIntoTheHelpTextWithNothingOnTheClipboardDoesNothing) {
     EXPECT_TRUE(boardIs(game, newBoard(4, 1)));
     EXPECT_EQ(game.process().state(), QProcess::Running);
 }
+
+TEST_F(EndToEnd, EachWindowAsksTheWindowManagerOnlyForItsOwnButtons) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(chooseFromMenu("h", "h"));
+    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 5s));
+    ASSERT_TRUE(xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))}));
+    ASSERT_TRUE(chooseFromMenu("h", "i"));
+    ASSERT_TRUE(waitFor([] { return windowNamed("Hilfe") != 0; }, 5s));
+    // The Motif hints: flags (functions and decorations given), functions,
+    // decorations. Move, minimise, close; border, title, system menu and
+    // minimise box: never maximise, never resize.
+    const QString minimiseAndClose = "0x3, 0x2c, 0x3a, 0x0, 0x0";
+    const struct {
+        const char* window;
+        QString hints;
+    } windows[] = {{"Quaderfeld", minimiseAndClose}, {"Hilfe", minimiseAndClose},
+                   {"Highscore", "0x3, 0x4, 0xa, 0x0, 0x0"}};  // move only; border and title
+    for (const auto& w : windows) {
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(windowNamed(w.window)), "_MOTIF_WM_HINTS"});
+        ASSERT_TRUE(xprop.waitForFinished(5000));
+        EXPECT_EQ(QString(xprop.readAllStandardOutput()).trimmed(), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = " + w.hints)
+            << w.window;
+    }
+}

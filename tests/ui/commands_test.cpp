@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cell.h"
 #include "main_window_fixture.h"
+#include "mine_counts.h"
 
 #include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -239,4 +241,43 @@ TEST_F(MainWindowTest, TheHinweisCommands) {
     EXPECT_TRUE(form->Form2->isVisible());
     form->Highscore1->trigger();
     EXPECT_TRUE(form->Form2->isVisible());
+}
+
+TEST_F(MainWindowTest, EachBarsKeysAndWheelMoveItsPositionTheWayItsArrowsDo) {
+    form->Mineanz->trigger();
+    // Right and Down add a step on either bar, Left and Up take one away;
+    // Home and End go to the ends. The wheel turned down or right adds.
+    const struct {
+        Qt::Key key;
+        int step;  // 0: to the start, 99: to the end
+    } keys[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 1}, {Qt::Key_Left, -1}, {Qt::Key_Up, -1},
+                {Qt::Key_Home, 0},   {Qt::Key_End, 99}};
+    for (QScrollBar* bar : {form->ScrollBar1, form->ScrollBar2}) {
+        const bool sizeBar = bar == form->ScrollBar2;
+        SCOPED_TRACE(sizeBar ? "size bar" : "mine bar");
+        const int middle = sizeBar ? 1 : 10;
+        for (int start : {bar->minimum(), middle, bar->maximum()})
+            for (const auto& k : keys) {
+                SCOPED_TRACE(testing::Message() << "key " << QKeySequence(k.key).toString().toStdString() << " from " << start);
+                bar->setValue(start);
+                bar->setFocus();
+                QTest::keyClick(bar, k.key);
+                const int expected = k.step == 0    ? bar->minimum()
+                                     : k.step == 99 ? bar->maximum()
+                                                    : std::clamp(start + k.step, bar->minimum(), bar->maximum());
+                EXPECT_EQ(bar->value(), expected);
+                EXPECT_EQ(game().FieldMax, form->ScrollBar2->value() + 3);
+                EXPECT_EQ(form->Edit2->text(), QString::number(game().MineCount)) << "the mine box follows";
+                EXPECT_EQ(game().MineCount, MineBase(game().FieldMax + 1) + 15 - form->ScrollBar1->value());
+            }
+        for (const QPoint turn : {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120), QPoint(120, 0)}) {
+            bar->setValue(middle);
+            QWheelEvent wheel(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), turn, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            const bool downOrRight = turn.y() < 0 || turn.x() < 0;
+            EXPECT_EQ(bar->value(), middle + (downOrRight ? 1 : -1)) << "wheel " << turn.x() << "," << turn.y();
+        }
+    }
+    EXPECT_EQ(picture(), expectedPicture());
 }

@@ -7,6 +7,8 @@
 #include "geometry.h"
 #include "hiscore_window.h"
 #include "main_window.h"
+#include "picture_button.h"
+#include "status_panel.h"
 #include "recording_reporter.h"
 #include "scene.h"
 #include "temp_current_dir.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cell.h"
 #include "help_window.h"
+#include "build_settings.h"
 #include "main_window_fixture.h"
 
 #include <QApplication>
@@ -330,4 +331,105 @@ TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
     EXPECT_TRUE(lines[6].endsWith("'?'  "));
     EXPECT_TRUE(lines[13].isEmpty() && lines[18].isEmpty());
     EXPECT_EQ(lines[29], "- ein ? zeigt eine falsche Markierung");
+}
+
+TEST_F(MainWindowTest, AltWithAnAccessKeyChoosesTheItemOfAnOpenMenu) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Each case opens a menu with Alt and its letter, then holds Alt again
+    // for the item's letter, as a player typing quickly does.
+    const struct {
+        Qt::Key menu, item;
+        const char* status;
+    } cases[] = {{Qt::Key_H, Qt::Key_V, " Version 1.15"},
+                 {Qt::Key_H, Qt::Key_A, " Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL},
+                 {Qt::Key_S, Qt::Key_N, " Neues Spiel, neues Glück..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        form->Panel1->setText(" probe");
+        QTest::keyClick(form.get(), c.menu, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "the menu opened";
+        QTest::keyPress(menu, Qt::Key_Alt, Qt::AltModifier);
+        if (QWidget* open = QApplication::activePopupWidget()) QTest::keyClick(open, c.item, Qt::AltModifier);
+        if (QWidget* open = QApplication::activePopupWidget()) QTest::keyRelease(open, Qt::Key_Alt);
+        else QTest::keyRelease(form.get(), Qt::Key_Alt);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed after its item";
+    }
+}
+
+TEST_F(MainWindowTest, TheStatusLineHasARaisedOuterAndALoweredInnerBevel) {
+    const QImage panel = form->Panel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb light = form->Panel1->palette().color(QPalette::Light).rgb();
+    const QRgb dark = form->Panel1->palette().color(QPalette::Dark).rgb();
+    const int w = panel.width(), h = panel.height();
+    ASSERT_EQ(QSize(w, h), QSize(441, 17));
+    int wrong = 0;
+    for (int x = 0; x < w - 1; ++x) wrong += (panel.pixel(x, 0) != light) + (panel.pixel(x + 1, h - 1) != dark);
+    for (int y = 0; y < h - 1; ++y) wrong += (panel.pixel(0, y) != light) + (panel.pixel(w - 1, y + 1) != dark);
+    for (int x = 1; x < w - 2; ++x) wrong += (panel.pixel(x, 1) != dark) + (panel.pixel(x + 1, h - 2) != light);
+    for (int y = 1; y < h - 2; ++y) wrong += (panel.pixel(1, y) != dark) + (panel.pixel(w - 2, y + 1) != light);
+    EXPECT_EQ(wrong, 0) << "pixels of the two rings not in their colour";
+
+    // The text stands where a label with a one-pixel frame puts it.
+    QLabel framed(form->Panel1->text());
+    framed.setFont(form->Panel1->font());
+    framed.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    framed.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    framed.resize(w, h);
+    const QImage expected = framed.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(panel.copy(2, 2, w - 4, h - 4), expected.copy(2, 2, w - 4, h - 4));
+}
+
+TEST_F(MainWindowTest, EinstellungenShowsACheckMarkInSettingsModeAndNothingOtherwise) {
+    const QPalette original = QApplication::palette();
+    QPalette darkPalette = original;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) darkPalette.setColor(role, QColor(45, 45, 45));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) darkPalette.setColor(role, Qt::white);
+    for (const QPalette& palette : {original, darkPalette}) {
+        SCOPED_TRACE(&palette == &original ? "the desktop's palette" : "a dark palette");
+        QApplication::setPalette(palette);
+        for (bool settings : {false, true}) {
+            if (form->game().SettingsMode != settings) form->Mineanz->trigger();
+            form->Spiel1->popup(QPoint(0, 0));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Spiel1));
+            form->Spiel1->setActiveAction(nullptr);
+            const QImage menu = form->Spiel1->grab().toImage();
+            form->Spiel1->hide();
+            // The column left of the text, in the rows of Einstellungen and
+            // of Rückgängig, which can never carry a mark.
+            const QRect item = form->Spiel1->actionGeometry(form->Mineanz);
+            const QRect plain = form->Spiel1->actionGeometry(form->Rckgngig1);
+            const QRect column(item.left(), item.top(), item.height(), item.height());
+            const QImage marked = menu.copy(column), unmarked = menu.copy(column.translated(0, plain.top() - item.top()));
+            if (settings) EXPECT_NE(marked, unmarked) << "a check mark in settings mode";
+            else EXPECT_EQ(marked, unmarked) << "nothing beside the item in play";
+        }
+        form->Mineanz->trigger();
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_F(MainWindowTest, TheNeuPictureIsDirectlyFollowedByItsTextBothCentred) {
+    const QRect picture = form->BitBtn1->pictureRect(), text = form->BitBtn1->textRect();
+    EXPECT_EQ(picture.size(), QSize(33, 22));
+    EXPECT_EQ(text.left(), picture.right() + 1) << "no gap between picture and text";
+    const int leftMargin = picture.left(), rightMargin = form->BitBtn1->width() - 1 - text.right();
+    EXPECT_LE(std::abs(leftMargin - rightMargin), 1) << "the two centred as one";
+
+    // The red of the letters lies in the picture's box, the dark text in its own.
+    const QImage button = form->BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int redInPicture = 0, redElsewhere = 0, textPixels = 0;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x) {
+            const QColor c = button.pixelColor(x, y);
+            const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            (picture.contains(x, y) ? redInPicture : redElsewhere) += red;
+            textPixels += text.contains(x, y) && c.lightness() < 100;
+        }
+    EXPECT_GT(redInPicture, 20);
+    EXPECT_EQ(redElsewhere, 0);
+    EXPECT_GT(textPixels, 10) << "the text is drawn in its box";
 }

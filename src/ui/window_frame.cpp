@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_frame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef QUADERFELD_X11
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// The Motif window manager hints, which X11 window managers read for the
+// decorations and functions of a frame.
+struct MotifHints {
+    std::uint32_t flags, functions, decorations;
+    std::int32_t inputMode;
+    std::uint32_t status;
+};
+constexpr std::uint32_t HintFunctions = 1u << 0, HintDecorations = 1u << 1;
+constexpr std::uint32_t FunctionMove = 1u << 2, FunctionMinimise = 1u << 3, FunctionClose = 1u << 5;
+constexpr std::uint32_t DecorationBorder = 1u << 1, DecorationTitle = 1u << 3, DecorationMenu = 1u << 4,
+                        DecorationMinimise = 1u << 5;
+
+MotifHints hintsFor(FrameButtons buttons) {
+    if (buttons == FrameButtons::None)
+        return {HintFunctions | HintDecorations, FunctionMove, DecorationBorder | DecorationTitle, 0, 0};
+    return {HintFunctions | HintDecorations, FunctionMove | FunctionMinimise | FunctionClose,
+            DecorationBorder | DecorationTitle | DecorationMenu | DecorationMinimise, 0, 0};
+}
+}  // namespace
+
+void setFrameButtons(QWidget& window, FrameButtons buttons) {
+    // Only the xcb platform has frames; offscreen, say, may still answer
+    // the X11 interface, for its own purposes.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    if (!atom) return;
+    // Qt writes its own hints when it makes the native window, and never
+    // again unless the flags change: these replace them.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const MotifHints hints = hintsFor(buttons);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, 5, &hints);
+    xcb_flush(connection);
+    std::free(atom);
+}
+#else
+void setFrameButtons(QWidget&, FrameButtons) {}
+#endif

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QWidget;
+
+// The buttons a window's frame may offer.
+enum class FrameButtons {
+    MinimiseAndClose,  // and the system menu; never a maximise button
+    None,              // a title bar and a border only
+};
+
+// Tells the window manager, before the window is first shown, which buttons
+// and functions its frame may have. Qt does not say it fully on X11: for a
+// window with a title and no buttons it names only the allowed functions,
+// so window managers add every button they have, and it allows resizing,
+// which lets them offer to maximise a window of fixed size. Elsewhere Qt's
+// window flags say all there is and this does nothing.
+void setFrameButtons(QWidget& window, FrameButtons buttons);
