@@ -50,8 +50,9 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>&
         const auto baseline = reporter.cpuTimes.find(goal.baseline);
         if (measured == reporter.cpuTimes.end() || baseline == reporter.cpuTimes.end()) continue;
         const double ratio = median(measured->second) / median(baseline->second);
-        std::printf("%-28s %-28s %7.2fx %7.2fx %s\n", goal.benchmark.c_str(), goal.baseline.c_str(), ratio,
-                    goal.maxRatio, ratio <= goal.maxRatio ? "met" : "MISSED");
+        std::printf("%-28s %-28s %7.2fx", goal.benchmark.c_str(), goal.baseline.c_str(), ratio);
+        if (goal.maxRatio) std::printf(" %7.2fx %s", *goal.maxRatio, ratio <= *goal.maxRatio ? "met" : "MISSED");
+        std::printf("\n");
     }
     return 0;
 }

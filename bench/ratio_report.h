@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// Our speed goals are ratios against a baseline measured in the same run, so
-// they hold on any machine. Each goal names a benchmark, its baseline and the
-// largest ratio we accept.
+// Our speed figures are ratios against a baseline measured in the same run,
+// so they hold on any machine. Each names a benchmark, its baseline and, where
+// we have one, the largest ratio we accept.
 struct RatioGoal {
     std::string benchmark;
     std::string baseline;
-    double maxRatio;
+    std::optional<double> maxRatio;
 };
 
 // Runs the registered benchmarks, in shuffled short repetitions unless the

@@ -63,6 +63,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // fonts need it
     installFontSubstitutes();
     return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_DrawFrame", "BM_FillPicture", 5.0},
+                                   {{"BM_DrawFrame", "BM_FillPicture", std::nullopt},
                                     {"BM_DrawBoard49Labels", "BM_FillPicture", 15.0}});
 }

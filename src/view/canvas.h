@@ -43,8 +43,6 @@ public:
 
 private:
     QRgb* pixels();
-    void drawStraightLine(int x, int y);
-    void drawSlopedLine(int x, int y);
     // Text is rendered once per text, font colour and brush, then copied:
     // QPainter is far too slow to set up for every label of every repaint.
     const QImage& renderedText(const QString& text);
