@@ -12,8 +12,7 @@ constexpr std::int32_t OpenEmpty = cellValue(0, CellState::Open);
 
 bool MarkCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer) {
     std::int32_t& cell = cellAt(state, {column, row, layer});
-    if (stateOf(cell) != CellState::Hidden || !InRange(countOf(cell), 0, MineCountMark))
-        return false;
+    if (stateOf(cell) != CellState::Hidden) return false;
     --cell;
     --state.MinesLeft;
     return true;
@@ -56,4 +55,13 @@ bool UndoExplosion(GameState& state) {
     state.Alive = true;
     cellAt(state, state.ExplodedCell) = MineValue;
     return true;
+}
+
+void EnterSettingsMode(GameState& state) {
+    state.SettingsMode = true;
+    // Layer 0 of the largest cube, empty: the size may still grow to 7.
+    for (auto& column : state.Field)
+        for (auto& row : column) row[0] = cellValue(0, CellState::Hidden);
+    state.Layer = 0;
+    state.Alive = false;  // no presses until a new game
 }

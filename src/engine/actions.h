@@ -20,3 +20,7 @@ void OpenAround(GameState& state, std::int32_t x, std::int32_t y, std::int32_t z
 
 // Takes the last explosion back. True when there was one to take back.
 bool UndoExplosion(GameState& state);
+
+// The settings mode: the board shows an empty layer 0 of the largest cube
+// and takes no presses. Leaving it takes a new game.
+void EnterSettingsMode(GameState& state);

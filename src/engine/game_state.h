@@ -5,6 +5,9 @@
 #include <cstdint>
 
 inline constexpr std::int32_t MaxEdge = 7;
+// FieldMax, the edge length less one, of the smallest and the largest cube.
+inline constexpr std::int32_t SmallestFieldMax = 3;
+inline constexpr std::int32_t LargestFieldMax = MaxEdge - 1;
 
 // Indexed [column][row][layer]. Always room for the largest cube, so a change
 // of size allocates nothing; a smaller cube uses the low indices.
@@ -21,7 +24,7 @@ struct CellPos {
 // the rules below change the rest.
 struct GameState {
     Cube Field{};
-    std::int32_t FieldMax = 4;  // edge length - 1, 3..6
+    std::int32_t FieldMax = 4;  // edge length - 1, SmallestFieldMax..LargestFieldMax
     std::int32_t MineCount = 15;
     std::int32_t MinesLeft = 0;  // shown in the mine box; negative with too many marks
     std::int32_t CellsLeft = 0;  // mine-free cells not yet open

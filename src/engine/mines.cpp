@@ -18,7 +18,7 @@ RandomSource makeSeededRandom(std::uint32_t seed) {
 
 void PlaceMines(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer,
                 const RandomSource& random) {
-    assert(InRange(state.FieldMax, 3, MaxEdge - 1));
+    assert(InRange(state.FieldMax, SmallestFieldMax, LargestFieldMax));
     assert(InRange(state.MineCount, 1, cellCount(state) - 1));
 
     const CellPos pressed{column, row, layer};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game_state.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +12,9 @@
 
 inline constexpr std::size_t RecordSize = 20;
 inline constexpr std::size_t MaxNameLength = 13;
-inline constexpr int SmallestSizeIndex = 3;  // size index = edge - 1, like FieldMax
-inline constexpr int LargestSizeIndex = 6;
+// The size index is the edge length less one, the game's FieldMax.
+inline constexpr int SmallestSizeIndex = SmallestFieldMax;
+inline constexpr int LargestSizeIndex = LargestFieldMax;
 inline constexpr std::size_t RecordCount = 64;
 inline constexpr std::size_t ScoreFileSize = RecordCount * RecordSize;  // 1280
 
@@ -38,7 +41,7 @@ struct ScoreRecord {
 
 // The best times of all 64 games: size index 3..6 (edge 4..7) by mine step
 // 0..15 (the mine count above the edge's MineBase). Record n of the file is
-// (size index - 3) * 16 + mine step.
+// (size index - SmallestSizeIndex) * 16 + mine step.
 class ScoreTable {
 public:
     ScoreRecord& operator()(int sizeIndex, int mineStep) { return records_[recordNumber(sizeIndex, mineStep)]; }

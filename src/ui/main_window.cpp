@@ -30,7 +30,7 @@
 #include <chrono>
 
 namespace {
-constexpr int MineScrollMax = 15;
+constexpr int MineScrollMax = MineSteps - 1;  // the mine bar's top is the most mines
 
 QFont windowsFont(const char* face, int pixelSize, bool bold = false) {
     QFont font(face);
@@ -71,7 +71,6 @@ TForm1::TForm1(ErrorReporter& reporter)
     buildControls();
     buildMenu();
     setFixedSize(sizeHint());  // the window cannot be resized
-    Panel1->setText(" Viel Spaß mit Quaderfeld!");
     FormCreate();
 
     // The other two windows come after this one, help first.
@@ -131,7 +130,7 @@ void TForm1::buildControls() {
 
     ScrollBar2 = new ScrollBar(Qt::Horizontal, client);
     ScrollBar2->setGeometry(368, 344, 73, 16);
-    ScrollBar2->setRange(0, 3);
+    ScrollBar2->setRange(0, LargestFieldMax - SmallestFieldMax);
     ScrollBar2->setSingleStep(1);
     ScrollBar2->setPageStep(2);
     ScrollBar2->setValue(1);
@@ -152,10 +151,8 @@ void TForm1::buildControls() {
     setTabOrder(BitBtn1, ScrollBar2);
     Button1->setFocus();
 
-    // Created running, as the form designer left it; New stops it at once.
     Timer1 = new Clock(this);
     connect(Timer1, &Clock::tick, this, &TForm1::Timer1Timer);
-    Timer1->setRunning(true);
 }
 
 void TForm1::buildMenu() {
@@ -199,9 +196,9 @@ void TForm1::FormCreate() {
     Game.FieldMax = 4;
     Game.MineCount = 15;
     Game.SettingsMode = false;
+    canvas_.setFont(boardFont());
     Neu1Click();
     Panel1->setText(" Viel Spaß mit Quaderfeld!");
-    canvas_.setFont(boardFont());
 }
 
 void TForm1::DrawBoard() {
@@ -220,7 +217,7 @@ void TForm1::Neu1Click() {
         return;
     }
     ResetGame(Game);
-    Edit1->setText("0");
+    setClockSeconds(0);
     Panel1->setText(" Neues Spiel, neues Glück...");
     Timer1->setRunning(false);
     Pause1->setEnabled(false);
@@ -261,7 +258,7 @@ void TForm1::handleWin() {
         return;
     }
     try {
-        Form2->OfferEntry(ScrollBar2->value() + 3, MineScrollMax - ScrollBar1->value(), Edit1->text().toInt());
+        Form2->OfferEntry(Game.FieldMax, MineStepOf(edgeOf(Game), Game.MineCount), clockSeconds_);
     } catch (const ScoreIoError& error) {
         reporter_.report(error);  // the rest of the win is skipped
         return;
@@ -278,8 +275,12 @@ void TForm1::Rckgngig1Click() {
 }
 
 void TForm1::Timer1Timer() {
-    if (Edit1->text() == "9999") return;
-    Edit1->setText(QString::number(Edit1->text().toInt() + 1));
+    if (clockSeconds_ < MaxClockSeconds) setClockSeconds(clockSeconds_ + 1);
+}
+
+void TForm1::setClockSeconds(int seconds) {
+    clockSeconds_ = seconds;
+    Edit1->setText(QString::number(seconds));
 }
 
 void TForm1::Ende1Click() { close(); }
@@ -335,19 +336,15 @@ void TForm1::showSettingsControls(bool settings) {
 }
 
 void TForm1::MineanzClick() {
-    Game.SettingsMode = !Game.SettingsMode;
-    if (Game.SettingsMode) {
-        // Layer 0 of the whole cube, since the size may still grow to 7.
-        for (auto& column : Game.Field)
-            for (auto& row : column) row[0] = cellValue(0, CellState::Hidden);
-        Game.Layer = 0;
-        Game.Alive = false;
+    if (!Game.SettingsMode) {
+        EnterSettingsMode(Game);
         Mineanz->setChecked(true);
         Pause1->setEnabled(false);
         DrawBoard();
         Edit2->setText(QString::number(Game.MineCount));
         showSettingsControls(true);
     } else {
+        Game.SettingsMode = false;
         Mineanz->setChecked(false);
         showSettingsControls(false);
         Neu1Click();
@@ -355,14 +352,13 @@ void TForm1::MineanzClick() {
 }
 
 void TForm1::ScrollBar2Change() {
-    Game.FieldMax = ScrollBar2->value() + 3;
+    Game.FieldMax = SmallestFieldMax + ScrollBar2->value();
     DrawBoard();
-    Game.MineCount = MineBase(Game.FieldMax + 1) + MineScrollMax - ScrollBar1->value();
-    Edit2->setText(QString::number(Game.MineCount));
+    ScrollBar1Change();
 }
 
 void TForm1::ScrollBar1Change() {
-    Game.MineCount = MineBase(Game.FieldMax + 1) + MineScrollMax - ScrollBar1->value();
+    Game.MineCount = MineCountFor(edgeOf(Game), MineScrollMax - ScrollBar1->value());
     Edit2->setText(QString::number(Game.MineCount));
 }
 

@@ -58,7 +58,7 @@ public:
 
     BoardWidget* Image1;
     QLabel* Label1;
-    QLineEdit* Edit1;  // the clock: its text is the clock's value
+    QLineEdit* Edit1;  // the clock box, showing clockSeconds_
     QLabel* Label2;
     QLineEdit* Edit2;  // mines left, or the chosen mine count in the settings mode
     PictureButton* BitBtn1;  // NEU
@@ -99,8 +99,11 @@ private:
     void changeLayer(int step);
     void showSettingsControls(bool settings);
     void handleWin();
+    void setClockSeconds(int seconds);
 
+    static constexpr int MaxClockSeconds = 9999;
     GameState Game;
+    int clockSeconds_ = 0;  // what the clock box shows
     Canvas canvas_;
     RandomSource random_;
     ErrorReporter& reporter_;

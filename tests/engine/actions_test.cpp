@@ -173,11 +173,29 @@ TEST(GamePhases, UndoAfterTheLastFreeCellIsAWin) {
     EXPECT_TRUE(state.Cheated);
 }
 
+TEST(GamePhases, TheSettingsModeClearsLayer0OfTheLargestCubeAndTakesNoPresses) {
+    GameState state = gameWithMines(3, {0, 0, 1}, {{3, 3, 0}, {2, 0, 0}});
+    OpenCell(state, 0, 0, 1);
+    state.Layer = 2;
+    state.Field[6][6][0] = 12345;  // outside the edge-4 cube: cleared all the same
+    const GameState before = state;
+    EnterSettingsMode(state);
+    EXPECT_TRUE(state.SettingsMode);
+    EXPECT_FALSE(state.Alive);
+    EXPECT_EQ(state.Layer, 0);
+    for (int column = 0; column < MaxEdge; ++column)
+        for (int row = 0; row < MaxEdge; ++row) {
+            EXPECT_EQ(state.Field[column][row][0], cellValue(0, CellState::Hidden)) << column << "," << row;
+            EXPECT_EQ(state.Field[column][row][1], before.Field[column][row][1]) << "other layers stay";
+        }
+    EXPECT_EQ(state.MinesLeft, before.MinesLeft);
+    EXPECT_EQ(state.CellsLeft, before.CellsLeft);
+}
+
 TEST(GamePhases, UndoLooksOnlyAtAliveSoItActsInTheSettingsMode) {
     GameState state = twoMineGame();
     ResetGame(state);
-    state.SettingsMode = true;
-    state.Alive = false;  // as entering the settings mode leaves it
+    EnterSettingsMode(state);
     EXPECT_TRUE(UndoExplosion(state));
     EXPECT_TRUE(state.Alive && state.Cheated);
     EXPECT_EQ(state.Field[0][0][0], MineValue) << "the cell ExplodedCell names after a reset";

@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
 TEST_F(MainWindowTest, TheClockCountsUpTo9999AndStaysThere) {
     form->Timer1Timer();
     EXPECT_EQ(form->Edit1->text(), "1");
-    form->Edit1->setText("9998");
+    for (int second = 2; second <= 9998; ++second) form->Timer1Timer();
+    EXPECT_EQ(form->Edit1->text(), "9998");
     form->Timer1Timer();
     EXPECT_EQ(form->Edit1->text(), "9999");
     form->Timer1Timer();
