@@ -49,6 +49,10 @@ constexpr std::int32_t cellCount(const GameState& state) {
     return edgeOf(state) * edgeOf(state) * edgeOf(state);
 }
 
+// Whether the board takes presses: not while paused, after an explosion or
+// in the settings mode.
+constexpr bool acceptsPresses(const GameState& state) { return !state.Paused && state.Alive && !state.SettingsMode; }
+
 constexpr bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) {
     return low <= value && value <= high;
 }

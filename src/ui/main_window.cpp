@@ -229,6 +229,7 @@ void TForm1::BitBtn1Click() { Neu1Click(); }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) return;
+    if (!acceptsPresses(Game)) return;
     const auto cell = CellAt(Game, position.x(), position.y());
     if (!cell) return;
     if (Game.FirstClick) {

@@ -19,14 +19,8 @@ PixelPos twoDigitAnchor(const GameState& state, int column, int row) {
 
 std::optional<CellPos> CellAt(const GameState& state, int X, int Y) {
     const PixelPos topLeft = cellTopLeft(state, 0, 0);
-    const int gridSpan = CellPitch * (state.FieldMax + 1);
-    // The order of the tests is the order in which the press is refused.
-    if (!(Y > topLeft.y)) return std::nullopt;
-    if (!(Y < topLeft.y + gridSpan)) return std::nullopt;
-    if (state.Paused) return std::nullopt;
-    if (!(X > topLeft.x)) return std::nullopt;
-    if (!(X < topLeft.x + gridSpan)) return std::nullopt;
-    if (!state.Alive) return std::nullopt;
-    if (state.SettingsMode) return std::nullopt;
+    const int gridSpan = CellPitch * edgeOf(state);
+    const bool inside = X > topLeft.x && X < topLeft.x + gridSpan && Y > topLeft.y && Y < topLeft.y + gridSpan;
+    if (!inside) return std::nullopt;
     return CellPos{(X - topLeft.x) / CellPitch, (Y - topLeft.y) / CellPitch, state.Layer};
 }

@@ -33,8 +33,8 @@ PixelPos cellTopLeft(const GameState& state, int column, int row);
 PixelPos singleCharAnchor(const GameState& state, int column, int row);
 PixelPos twoDigitAnchor(const GameState& state, int column, int row);
 
-// The cell of the shown layer under a press at (X, Y), if the board takes the
-// press: not while paused, after an explosion or in the settings mode; not on
-// the outer grid lines or outside them. A point on an inner grid line belongs
-// to the cell right of and below it.
+// The cell of the shown layer under the point (X, Y), the inverse of
+// cellTopLeft: none on the outer grid lines or outside them; a point on an
+// inner grid line belongs to the cell right of and below it. Whether the
+// board takes a press at all is the game's to say (acceptsPresses).
 std::optional<CellPos> CellAt(const GameState& state, int X, int Y);

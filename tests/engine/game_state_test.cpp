@@ -100,3 +100,23 @@ TEST(ResetGame, SetsEveryCellOfTheCubeAndLeavesTheRestAlone) {
                 EXPECT_EQ(state.Field[c][r][l], inCube ? 1 : ExplodedValue) << c << "," << r << "," << l;
             }
 }
+
+TEST(GamePhases, TheBoardTakesPressesOnlyWhileAGameIsOn) {
+    const struct {
+        const char* phase;
+        void (*enter)(GameState&);
+        bool accepts;
+    } phases[] = {
+        {"ready", [](GameState&) {}, true},
+        {"paused", [](GameState& s) { s.Paused = true; }, false},
+        {"lost", [](GameState& s) { s.Alive = false; }, false},
+        {"settings", [](GameState& s) { s.SettingsMode = true; }, false},
+        {"won", [](GameState& s) { s.CellsLeft = 0; }, true},
+    };
+    for (const auto& phase : phases) {
+        GameState state;
+        ResetGame(state);
+        phase.enter(state);
+        EXPECT_EQ(acceptsPresses(state), phase.accepts) << phase.phase;
+    }
+}

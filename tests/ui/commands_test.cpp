@@ -16,11 +16,10 @@ struct PhaseView {
 
 PhaseView viewOf(MainWindowTest& t) {
     TForm1& f = *t.form;
-    const PixelPos middle = cellTopLeft(t.game(), 1, 1);
     return {f.Timer1->isRunning(),
             f.Pause1->isEnabled(),
             f.Spiel1->menuAction()->isEnabled(),
-            CellAt(t.game(), middle.x + 15, middle.y + 15).has_value(),  // the board's own test of a press
+            acceptsPresses(t.game()),
             f.Button1->isVisibleTo(&f) && f.Button2->isVisibleTo(&f),
             f.ScrollBar1->isVisibleTo(&f) && f.ScrollBar2->isVisibleTo(&f),
             f.Label1->isVisibleTo(&f) && f.Edit1->isVisibleTo(&f),

@@ -42,24 +42,6 @@ TEST(CellAt, MapsPressesToCellsOfTheShownLayer) {
     }
 }
 
-TEST(CellAt, RefusesEveryPressWhilePausedAfterAnExplosionAndInTheSettingsMode) {
-    const struct {
-        const char* phase;
-        void (*enter)(GameState&);
-    } phases[] = {
-        {"paused", [](GameState& s) { s.Paused = true; }},
-        {"lost", [](GameState& s) { s.Alive = false; }},
-        {"settings", [](GameState& s) { s.SettingsMode = true; }},
-    };
-    for (const auto& phase : phases) {
-        GameState state = shownLayer(4, 2);
-        phase.enter(state);
-        for (int x = 0; x < PictureSize; x += 7)
-            for (int y = 0; y < PictureSize; y += 7)
-                ASSERT_FALSE(CellAt(state, x, y).has_value()) << phase.phase << " at " << x << "," << y;
-    }
-}
-
 TEST(LabelAnchors, SitInsideTheCellOnEveryLayer) {
     const int firstAnchorY[] = {159, 129, 99, 69};  // cell (0, 0) of layer 0, edges 4..7
     for (int fieldMax = 3; fieldMax <= 6; ++fieldMax) {
