@@ -203,12 +203,12 @@ void TForm1::FormCreate() {
 
 void TForm1::DrawBoard() {
     Edit2->setText(::DrawBoard(canvas_, Game));
-    Image1->update();
+    Image1->setPicture(canvas_.image());
 }
 
 void TForm1::DrawPaused() {
     ::DrawPaused(canvas_, Game);
-    Image1->update();
+    Image1->setPicture(canvas_.image());
 }
 
 void TForm1::Neu1Click() {

@@ -9,6 +9,11 @@ BoardWidget::BoardWidget(const QImage& picture, QWidget* parent) : QWidget(paren
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
 }
 
+void BoardWidget::setPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
 void BoardWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);

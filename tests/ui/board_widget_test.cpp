@@ -15,6 +15,13 @@ TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
     EXPECT_EQ(widget.size(), QSize(353, 353));
     EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
 
+    QImage next = picture;
+    next.fill(Black);
+    widget.setPicture(next);
+    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), next);
+    picture = QImage();  // the widget's picture does not depend on the one it was given
+    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), next);
+
     QSignalSpy presses(&widget, &BoardWidget::pressed);
     QTest::mousePress(&widget, Qt::RightButton, Qt::NoModifier, QPoint(40, 50));
     QTest::mouseDClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));

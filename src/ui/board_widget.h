@@ -6,11 +6,15 @@
 #include <QWidget>
 
 // Shows the board picture unscaled at its own size and reports mouse presses
-// to its owner; it decides nothing itself.
+// to its owner; it decides nothing itself. It keeps its own copy of the
+// picture (a shared one until the owner draws the next).
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    BoardWidget(const QImage& picture, QWidget* parent = nullptr);
+    explicit BoardWidget(const QImage& picture, QWidget* parent = nullptr);
+
+    // Shows a new picture of the same size.
+    void setPicture(const QImage& picture);
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);
@@ -20,5 +24,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    const QImage& picture_;
+    QImage picture_;
 };
