@@ -4,7 +4,7 @@
 #include "cell.h"
 #include "neighbours.h"
 
-#include <cassert>
+#include "always_assert.h"
 
 namespace {
 constexpr std::int32_t OpenEmpty = cellValue(0, CellState::Open);
@@ -37,7 +37,7 @@ MoveResult OpenCell(GameState& state, std::int32_t column, std::int32_t row, std
 }
 
 void OpenAround(GameState& state, std::int32_t x, std::int32_t y, std::int32_t z) {
-    assert(state.Field[x][y][z] == OpenEmpty);
+    ALWAYS_ASSERT(state.Field[x][y][z] == OpenEmpty);
     forEachNeighbour(state, {x, y, z}, [&](CellPos n) {
         std::int32_t& cell = cellAt(state, n);
         const CellState before = stateOf(cell);

@@ -4,7 +4,7 @@
 #include "cell.h"
 #include "neighbours.h"
 
-#include <cassert>
+#include "always_assert.h"
 #include <memory>
 #include <random>
 
@@ -18,8 +18,8 @@ RandomSource makeSeededRandom(std::uint32_t seed) {
 
 void PlaceMines(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer,
                 const RandomSource& random) {
-    assert(InRange(state.FieldMax, SmallestFieldMax, LargestFieldMax));
-    assert(InRange(state.MineCount, 1, cellCount(state) - 1));
+    ALWAYS_ASSERT(InRange(state.FieldMax, SmallestFieldMax, LargestFieldMax));
+    ALWAYS_ASSERT(InRange(state.MineCount, 1, cellCount(state) - 1));
 
     const CellPos pressed{column, row, layer};
     const std::int32_t edge = edgeOf(state);

@@ -5,7 +5,7 @@
 #include "windows1252.h"
 
 #include <algorithm>
-#include <cassert>
+#include "always_assert.h"
 
 std::int32_t ScoreRecord::time() const {
     const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
@@ -24,7 +24,7 @@ std::string_view ScoreRecord::name() const {
 }
 
 void ScoreRecord::setName(std::string_view windows1252) {
-    assert(windows1252.size() <= MaxNameLength);
+    ALWAYS_ASSERT(windows1252.size() <= MaxNameLength);
     bytes[4] = static_cast<std::uint8_t>(windows1252.size());
     std::copy(windows1252.begin(), windows1252.end(), bytes.begin() + 5);
 }
@@ -35,8 +35,8 @@ void ScoreRecord::setDefault() {
 }
 
 std::size_t ScoreTable::recordNumber(int sizeIndex, int mineStep) {
-    assert(sizeIndex >= SmallestSizeIndex && sizeIndex <= LargestSizeIndex);
-    assert(mineStep >= 0 && mineStep < MineSteps);
+    ALWAYS_ASSERT(sizeIndex >= SmallestSizeIndex && sizeIndex <= LargestSizeIndex);
+    ALWAYS_ASSERT(mineStep >= 0 && mineStep < MineSteps);
     return static_cast<std::size_t>((sizeIndex - SmallestSizeIndex) * MineSteps + mineStep);
 }
 
