@@ -36,7 +36,7 @@ void BM_FirstPressEdge7With42Mines(benchmark::State& bench) {
     const RandomSource random = makeSeededRandom(42);
     for (auto _ : bench) {
         GameState state = reset;
-        PlaceMines(state, 3, 3, 3, random);
+        PlaceMines(state, {3, 3, 3}, random);
         benchmark::DoNotOptimize(state.Field);
     }
 }
@@ -45,10 +45,10 @@ void BM_FirstPressEdge7With42Mines(benchmark::State& bench) {
 // opposite corner opens all other 342 cells.
 void BM_OpenLargestRegionEdge7(benchmark::State& bench) {
     GameState placed = freshLargestCube(1);
-    PlaceMines(placed, 6, 6, 6, [](std::int32_t) { return 0; });
+    PlaceMines(placed, {6, 6, 6}, [](std::int32_t) { return 0; });
     for (auto _ : bench) {
         GameState state = placed;
-        benchmark::DoNotOptimize(OpenCell(state, 6, 6, 6));
+        benchmark::DoNotOptimize(OpenCell(state, {6, 6, 6}));
     }
 }
 

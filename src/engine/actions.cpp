@@ -10,23 +10,22 @@ namespace {
 constexpr std::int32_t OpenEmpty = cellValue(0, CellState::Open);
 }
 
-bool MarkCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer) {
-    std::int32_t& cell = cellAt(state, {column, row, layer});
+bool MarkCell(GameState& state, CellPos marked) {
+    std::int32_t& cell = cellAt(state, marked);
     if (stateOf(cell) != CellState::Hidden) return false;
     --cell;
     --state.MinesLeft;
     return true;
 }
 
-MoveResult OpenCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer) {
-    const CellPos pressed{column, row, layer};
+MoveResult OpenCell(GameState& state, CellPos pressed) {
     std::int32_t& cell = cellAt(state, pressed);
     const CellState before = stateOf(cell);
     if (before == CellState::Hidden && countOf(cell) < MineCountMark) --state.CellsLeft;
     if (before == CellState::Marked) ++state.MinesLeft;
     if (before != CellState::Open) ++cell;  // marked -> hidden, hidden -> open
 
-    if (cell == OpenEmpty) OpenAround(state, column, row, layer);
+    if (cell == OpenEmpty) OpenAround(state, pressed);
     if (cell == ExplodedValue) {
         state.Alive = false;
         state.ExplodedCell = pressed;
@@ -36,16 +35,16 @@ MoveResult OpenCell(GameState& state, std::int32_t column, std::int32_t row, std
     return MoveResult::InPlay;
 }
 
-void OpenAround(GameState& state, std::int32_t x, std::int32_t y, std::int32_t z) {
-    ALWAYS_ASSERT(state.Field[x][y][z] == OpenEmpty);
-    forEachNeighbour(state, {x, y, z}, [&](CellPos n) {
+void OpenAround(GameState& state, CellPos centre) {
+    ALWAYS_ASSERT(cellAt(state, centre) == OpenEmpty);
+    forEachNeighbour(state, centre, [&](CellPos n) {
         std::int32_t& cell = cellAt(state, n);
         const CellState before = stateOf(cell);
         if (before == CellState::Open) return;
         if (before == CellState::Marked) ++state.MinesLeft;  // the mark goes, its mine comes back
         --state.CellsLeft;
         cell = cellValue(countOf(cell), CellState::Open);
-        if (cell == OpenEmpty) OpenAround(state, n.column, n.row, n.layer);
+        if (cell == OpenEmpty) OpenAround(state, n);
     });
 }
 

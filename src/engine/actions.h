@@ -3,20 +3,18 @@
 
 #include "game_state.h"
 
-#include <cstdint>
-
 enum class MoveResult { InPlay, Exploded, Won };
 
 // Marks a hidden cell (mine or not). True when a mark was put on it.
-bool MarkCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer);
+bool MarkCell(GameState& state, CellPos cell);
 
 // Opens a hidden cell, unmarks a marked one; opens the region around a cell
 // without neighbouring mines.
-MoveResult OpenCell(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer);
+MoveResult OpenCell(GameState& state, CellPos cell);
 
-// Opens every neighbour of (x, y, z), depth first through cells without
+// Opens every neighbour of the cell, depth first through cells without
 // neighbouring mines. Precondition: the cell is open with count 0.
-void OpenAround(GameState& state, std::int32_t x, std::int32_t y, std::int32_t z);
+void OpenAround(GameState& state, CellPos cell);
 
 // Takes the last explosion back. True when there was one to take back.
 bool UndoExplosion(GameState& state);

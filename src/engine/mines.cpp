@@ -16,21 +16,18 @@ RandomSource makeSeededRandom(std::uint32_t seed) {
     };
 }
 
-void PlaceMines(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer,
-                const RandomSource& random) {
+void PlaceMines(GameState& state, CellPos pressed, const RandomSource& random) {
     ALWAYS_ASSERT(InRange(state.FieldMax, SmallestFieldMax, LargestFieldMax));
     ALWAYS_ASSERT(InRange(state.MineCount, 1, cellCount(state) - 1));
 
-    const CellPos pressed{column, row, layer};
     const std::int32_t edge = edgeOf(state);
     state.FirstClick = false;
     cellAt(state, pressed) = MineValue;  // stands in for a mine so none lands on it
     state.MinesLeft = 0;                 // counts the mines placed until the end
     while (state.MinesLeft != state.MineCount) {
-        const std::int32_t x = random(edge);
-        const std::int32_t y = random(edge);
-        const std::int32_t z = random(edge);
-        std::int32_t& cell = state.Field[x][y][z];
+        // A braced list is evaluated in order: column, row, then layer is drawn.
+        const CellPos drawn{random(edge), random(edge), random(edge)};
+        std::int32_t& cell = cellAt(state, drawn);
         if (cell == cellValue(0, CellState::Hidden)) {
             cell = MineValue;
             ++state.MinesLeft;

@@ -17,5 +17,4 @@ RandomSource makeSeededRandom(std::uint32_t seed);
 // then gives every mine-free cell its neighbour count.
 // Preconditions: FirstClick, every cube cell hidden and empty, FieldMax 3..6,
 // MineCount 1..cells-1 (otherwise the draws could never end).
-void PlaceMines(GameState& state, std::int32_t column, std::int32_t row, std::int32_t layer,
-                const RandomSource& random);
+void PlaceMines(GameState& state, CellPos pressed, const RandomSource& random);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The names are fixed by the game's design: TForm3 is the help window,
+// Memo1 its one text box.
+
 #include <QStringList>
 #include <QWidget>
 

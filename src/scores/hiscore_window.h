@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The names of this window and its controls are fixed by the game's design:
+//
+//   TForm2      the high-score window     Edit1     the winner's name box
+//   Label1      the heading               Button3   "Name eintragen"
+//   Memo1       the list of 64 entries    Button1   "OK"
+//   Scores      the table in memory       Button2   "Löschen"
+//   PendingSize, PendingStep   the entry waiting for a name
+//   ListScores, OfferEntry     what the main window asks of it
+
 #include "error_reporter.h"
 #include "score_table.h"
 

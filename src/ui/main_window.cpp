@@ -233,15 +233,15 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     const auto cell = CellAt(Game, position.x(), position.y());
     if (!cell) return;
     if (Game.FirstClick) {
-        PlaceMines(Game, cell->column, cell->row, cell->layer, random_);
+        PlaceMines(Game, *cell, random_);
         Timer1->setRunning(true);
         Pause1->setEnabled(true);
     }
     if (button != Qt::LeftButton) {
-        if (MarkCell(Game, cell->column, cell->row, cell->layer)) DrawBoard();
+        if (MarkCell(Game, *cell)) DrawBoard();
         return;
     }
-    const MoveResult result = OpenCell(Game, cell->column, cell->row, cell->layer);
+    const MoveResult result = OpenCell(Game, *cell);
     Panel1->setText(QString(" Noch %1 Felder.").arg(Game.CellsLeft));
     if (result == MoveResult::Exploded) {
         Panel1->setText(" Leider verloren!");

@@ -1,6 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The names of the main window, its controls, menu items and handlers are
+// fixed by the game's design, in the style of the form designer that first
+// laid it out; everything else follows the project's own style. What each is:
+//
+//   TForm1       the main window          Panel1      the status line
+//   Image1       the board picture        Timer1      the one-second clock
+//   Edit1        the clock box            Spiel1      menu "Spiel"
+//   Edit2        the mine box             Neu1        "Neu" (F2): New
+//   Label1/2     "Zeit:" and "Minen:"     Rckgngig1   "Rückgängig": undo
+//   BitBtn1      the NEU button           Mineanz     "Einstellungen": settings
+//   Button1/2    layer up and down        Ende1       "Ende" (Alt+X)
+//   ScrollBar1   mine count (settings)    Hinweis1    menu "Hinweis", with
+//   ScrollBar2   cube size (settings)                 Highscore1, Hilfe1,
+//   Form2        the high-score window                Version1, Autor1
+//   Form3        the help window          Pause1      "Pause"
+//   Game         the game state           Moves1      hidden menu holding
+//   FormCreate   start-up of the window               Hoch1 (Page Up) and
+//                                                     Runter1 (Page Down)
+//
+// A handler is named after its control and event: Neu1Click, Timer1Timer,
+// Image1MouseDown, ScrollBar2Change.
+
 #include "canvas.h"
 #include "clock.h"
 #include "error_reporter.h"

@@ -8,7 +8,7 @@ namespace {
 constexpr int HorizonY = 215;
 }
 
-void DrawFrame(Canvas& canvas, const GameState& state, QRgb SurfaceColour) {
+void DrawFrame(Canvas& canvas, const GameState& state, QRgb surfaceColour) {
     const int N = state.FieldMax, L = state.Layer;
     const int W = canvas.width(), H = canvas.height();
     const int span = CellPitch * (N + 1);  // side of a level's square
@@ -43,7 +43,7 @@ void DrawFrame(Canvas& canvas, const GameState& state, QRgb SurfaceColour) {
     canvas.LineTo(frontLeft + span + d, frontBottom + e);
     canvas.LineTo(backLeft + span + d, backBottom + e);
     canvas.LineTo(backLeft + span, backBottom);
-    canvas.FloodFill(frontLeft + span + 2, frontBottom + 2, SurfaceColour);
+    canvas.FloodFill(frontLeft + span + 2, frontBottom + 2, surfaceColour);
 
     canvas.setBrushColour(Aqua);
     canvas.setPenColour(Aqua);
@@ -51,10 +51,10 @@ void DrawFrame(Canvas& canvas, const GameState& state, QRgb SurfaceColour) {
     canvas.LineTo(frontLeft, HorizonY);
     canvas.MoveTo(backLeft + span + 1, HorizonY);
     canvas.LineTo(W - 1, HorizonY);
-    canvas.FloodFill(2, 2, SurfaceColour);
+    canvas.FloodFill(2, 2, surfaceColour);
 
     canvas.setBrushColour(GroundGreen);
-    canvas.FloodFill(W - 2, H - 2, SurfaceColour);
+    canvas.FloodFill(W - 2, H - 2, surfaceColour);
 
     canvas.setBrushColour(White);
     canvas.setPenColour(Black);

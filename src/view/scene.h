@@ -6,9 +6,9 @@
 
 // Paints the whole scene but the labels: background, the box of the cube from
 // the shown layer backwards, its shadow, sky and ground. The cells keep the
-// SurfaceColour. Finds the brush in SurfaceColour; leaves pen black and brush
+// surfaceColour. Finds the brush in surfaceColour; leaves pen black and brush
 // white.
-void DrawFrame(Canvas& canvas, const GameState& state, QRgb SurfaceColour);
+void DrawFrame(Canvas& canvas, const GameState& state, QRgb surfaceColour);
 
 // The scene with every cell covered in purple, shown while paused.
 void DrawPaused(Canvas& canvas, const GameState& state);

@@ -14,8 +14,8 @@ namespace {
 GameState twoMineGame() { return gameWithMines(3, {3, 3, 3}, {{0, 0, 0}, {2, 0, 0}}); }
 
 using Action = std::function<void(GameState&, CellPos)>;
-const Action mark = [](GameState& s, CellPos p) { MarkCell(s, p.column, p.row, p.layer); };
-const Action open = [](GameState& s, CellPos p) { OpenCell(s, p.column, p.row, p.layer); };
+const Action mark = [](GameState& s, CellPos p) { MarkCell(s, {p.column, p.row, p.layer}); };
+const Action open = [](GameState& s, CellPos p) { OpenCell(s, {p.column, p.row, p.layer}); };
 }  // namespace
 
 TEST(MarkCell, MarksHiddenCellsOnly) {
@@ -38,7 +38,7 @@ TEST(MarkCell, MarksHiddenCellsOnly) {
         GameState state = twoMineGame();
         if (c.before) c.before(state, c.at);
         const GameState before = state;
-        EXPECT_EQ(MarkCell(state, c.at.column, c.at.row, c.at.layer), c.marks);
+        EXPECT_EQ(MarkCell(state, {c.at.column, c.at.row, c.at.layer}), c.marks);
         EXPECT_EQ(cellAt(state, c.at), c.value);
         EXPECT_EQ(state.MinesLeft, before.MinesLeft - (c.marks ? 1 : 0));
         EXPECT_EQ(state.CellsLeft, before.CellsLeft);
@@ -48,7 +48,7 @@ TEST(MarkCell, MarksHiddenCellsOnly) {
 
 TEST(MarkCell, HasNoLimitSoTheMineCounterGoesNegative) {
     GameState state = twoMineGame();
-    for (std::int32_t column = 0; column <= 3; ++column) MarkCell(state, column, 2, 2);
+    for (std::int32_t column = 0; column <= 3; ++column) MarkCell(state, {column, 2, 2});
     EXPECT_EQ(state.MinesLeft, -2);
     EXPECT_EQ(invariantViolations(state), "");
 }
@@ -75,7 +75,7 @@ TEST(OpenCell, ActsOnEachKindOfCell) {
         GameState state = twoMineGame();
         if (c.before) c.before(state, c.at);
         const GameState before = state;
-        EXPECT_EQ(OpenCell(state, c.at.column, c.at.row, c.at.layer), c.result);
+        EXPECT_EQ(OpenCell(state, {c.at.column, c.at.row, c.at.layer}), c.result);
         EXPECT_EQ(cellAt(state, c.at), c.value);
         EXPECT_EQ(state.MinesLeft - before.MinesLeft, c.minesLeftChange);
         EXPECT_EQ(state.CellsLeft - before.CellsLeft, c.cellsLeftChange);
@@ -96,7 +96,7 @@ TEST(OpenCell, OpensTheRegionThroughAllTwentySixDirections) {
         if (!(InRange(p.column, 1, 3) && InRange(p.row, 1, 3) && InRange(p.layer, 1, 3))) shell.push_back(p);
     });
     GameState state = gameWithMines(4, {2, 2, 2}, shell);
-    EXPECT_EQ(OpenCell(state, 2, 2, 2), MoveResult::Won) << "the 27 inner cells are all the free cells";
+    EXPECT_EQ(OpenCell(state, {2, 2, 2}), MoveResult::Won) << "the 27 inner cells are all the free cells";
     forEachCell(state, [&](CellPos p) {
         SCOPED_TRACE(testing::Message() << p.column << "," << p.row << "," << p.layer);
         const std::int32_t v = cellAt(state, p);
@@ -116,11 +116,11 @@ TEST(OpenCell, OpensTheRegionThroughAllTwentySixDirections) {
 TEST(OpenCell, RegionOpeningOpensMarksAndGivesTheirMinesBack) {
     // One mine in a corner: a press in the opposite corner opens every free cell.
     GameState state = gameWithMines(3, {3, 3, 3}, {{0, 0, 0}});
-    MarkCell(state, 2, 2, 2);  // inside the region
-    MarkCell(state, 1, 0, 0);  // on its border, next to the mine
-    MarkCell(state, 0, 0, 0);  // the mine itself stays marked
+    MarkCell(state, {2, 2, 2});  // inside the region
+    MarkCell(state, {1, 0, 0});  // on its border, next to the mine
+    MarkCell(state, {0, 0, 0});  // the mine itself stays marked
     ASSERT_EQ(state.MinesLeft, -2);
-    EXPECT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won);
+    EXPECT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won);
     EXPECT_EQ(state.MinesLeft, 0);
     EXPECT_EQ(state.CellsLeft, 0);
     EXPECT_EQ(cellsWhere(state, [](std::int32_t v) { return stateOf(v) == CellState::Open; }), 63);
@@ -128,20 +128,20 @@ TEST(OpenCell, RegionOpeningOpensMarksAndGivesTheirMinesBack) {
     EXPECT_EQ(invariantViolations(state), "");
 
     const GameState won = state;  // an open empty cell opens its region again and finds nothing
-    EXPECT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won);
+    EXPECT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won);
     EXPECT_EQ(state.Field, won.Field);
 }
 
 TEST(GamePhases, WonStaysWonUntilAHiddenMineIsOpened) {
     // Mines in two corners of layer 0; every free cell lies in one region.
     GameState state = gameWithMines(3, {3, 3, 3}, {{0, 0, 0}, {3, 3, 0}});
-    MarkCell(state, 3, 3, 0);
-    ASSERT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won);
-    EXPECT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won) << "open cell";
-    EXPECT_EQ(OpenCell(state, 3, 3, 0), MoveResult::Won) << "marked mine, now unmarked";
+    MarkCell(state, {3, 3, 0});
+    ASSERT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won);
+    EXPECT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won) << "open cell";
+    EXPECT_EQ(OpenCell(state, {3, 3, 0}), MoveResult::Won) << "marked mine, now unmarked";
     EXPECT_EQ(cellAt(state, {3, 3, 0}), MineValue);
-    EXPECT_TRUE(MarkCell(state, 0, 0, 0)) << "a hidden mine can still be marked";
-    EXPECT_EQ(OpenCell(state, 3, 3, 0), MoveResult::Exploded);
+    EXPECT_TRUE(MarkCell(state, {0, 0, 0})) << "a hidden mine can still be marked";
+    EXPECT_EQ(OpenCell(state, {3, 3, 0}), MoveResult::Exploded);
     EXPECT_FALSE(state.Alive);
     EXPECT_EQ(state.ExplodedCell, (CellPos{3, 3, 0}));
     EXPECT_EQ(invariantViolations(state), "");
@@ -152,9 +152,9 @@ TEST(GamePhases, UndoTakesOneExplosionBack) {
     EXPECT_FALSE(UndoExplosion(state)) << "nothing to take back while alive";
     EXPECT_FALSE(state.Cheated);
 
-    OpenCell(state, 1, 0, 0);
+    OpenCell(state, {1, 0, 0});
     const GameState beforeLoss = state;
-    ASSERT_EQ(OpenCell(state, 2, 0, 0), MoveResult::Exploded);
+    ASSERT_EQ(OpenCell(state, {2, 0, 0}), MoveResult::Exploded);
     EXPECT_TRUE(UndoExplosion(state));
     EXPECT_TRUE(state.Alive && state.Cheated);
     EXPECT_EQ(state.Field, beforeLoss.Field) << "the mine is hidden again, not marked";
@@ -166,16 +166,16 @@ TEST(GamePhases, UndoTakesOneExplosionBack) {
 
 TEST(GamePhases, UndoAfterTheLastFreeCellIsAWin) {
     GameState state = gameWithMines(3, {3, 3, 3}, {{0, 0, 0}, {3, 3, 0}});
-    ASSERT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won);
-    ASSERT_EQ(OpenCell(state, 0, 0, 0), MoveResult::Exploded) << "won -> lost";
+    ASSERT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won);
+    ASSERT_EQ(OpenCell(state, {0, 0, 0}), MoveResult::Exploded) << "won -> lost";
     EXPECT_TRUE(UndoExplosion(state));
-    EXPECT_EQ(OpenCell(state, 3, 3, 3), MoveResult::Won);
+    EXPECT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won);
     EXPECT_TRUE(state.Cheated);
 }
 
 TEST(GamePhases, TheSettingsModeClearsLayer0OfTheLargestCubeAndTakesNoPresses) {
     GameState state = gameWithMines(3, {0, 0, 1}, {{3, 3, 0}, {2, 0, 0}});
-    OpenCell(state, 0, 0, 1);
+    OpenCell(state, {0, 0, 1});
     state.Layer = 2;
     state.Field[6][6][0] = 12345;  // outside the edge-4 cube: cleared all the same
     const GameState before = state;

@@ -57,7 +57,7 @@ TEST(IsNeighbour, KeepsInsideTheCubeAndExcludesTheCellItself) {
         {{3, 3, 3}, -1, -1, -1, true}, {{1, 1, 1}, -1, 0, 1, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsNeighbour(state, c.cell.column, c.cell.row, c.cell.layer, c.dx, c.dy, c.dz), c.expected)
+        EXPECT_EQ(IsNeighbour(state, c.cell, c.dx, c.dy, c.dz), c.expected)
             << c.cell.column << "," << c.cell.row << "," << c.cell.layer << " + " << c.dx << "," << c.dy
             << "," << c.dz;
 }

@@ -48,7 +48,7 @@ TEST(PlaceMines, DrawsColumnThenRowThenLayerAndDropsTakenCells) {
     ResetGame(state);
     const CellPos pressed{1, 2, 3}, first{0, 1, 2}, second{3, 0, 1};
     // The pressed cell and a cell that is already a mine are drawn and dropped.
-    PlaceMines(state, pressed.column, pressed.row, pressed.layer, scriptedDraws({pressed, first, first, second}));
+    PlaceMines(state, {pressed.column, pressed.row, pressed.layer}, scriptedDraws({pressed, first, first, second}));
     EXPECT_EQ(cellAt(state, first), MineValue);
     EXPECT_EQ(cellAt(state, second), MineValue);
     EXPECT_EQ(stateOf(cellAt(state, pressed)), CellState::Hidden);
@@ -70,7 +70,7 @@ TEST(PlaceMines, NeverOnThePressedCellForAnySizeAndMineCount) {
             state.MineCount = mines;
             ResetGame(state);
             const CellPos pressed{random(fieldMax + 1), random(fieldMax + 1), random(fieldMax + 1)};
-            PlaceMines(state, pressed.column, pressed.row, pressed.layer, random);
+            PlaceMines(state, {pressed.column, pressed.row, pressed.layer}, random);
             EXPECT_FALSE(isMine(cellAt(state, pressed)));
             EXPECT_EQ(minesIn(state), mines);
             EXPECT_EQ(invariantViolations(state), "");
@@ -84,7 +84,7 @@ TEST(PlaceMinesDeathTest, RefusesAMineCountThatCouldNeverBePlaced) {
         state.FieldMax = fieldMax;
         state.MineCount = mines;
         ResetGame(state);
-        EXPECT_DEATH(PlaceMines(state, 0, 0, 0, makeSeededRandom(1)), "MineCount") << mines << " mines";
+        EXPECT_DEATH(PlaceMines(state, {0, 0, 0}, makeSeededRandom(1)), "MineCount") << mines << " mines";
     }
 }
 

@@ -63,16 +63,16 @@ TEST(RandomGames, KeepEveryInvariantThroughWholeGames) {
                 continue;
             }
             if (state.FirstClick) {
-                PlaceMines(state, p.column, p.row, p.layer, random);
+                PlaceMines(state, {p.column, p.row, p.layer}, random);
                 EXPECT_FALSE(isMine(cellAt(state, p)));
                 if (!check()) return;
             }
             MoveResult result = MoveResult::InPlay;
             if (action < 6) {
                 const bool hidden = stateOf(cellAt(state, p)) == CellState::Hidden;
-                EXPECT_EQ(MarkCell(state, p.column, p.row, p.layer), hidden);
+                EXPECT_EQ(MarkCell(state, {p.column, p.row, p.layer}), hidden);
             } else if (action < 19) {
-                result = OpenCell(state, p.column, p.row, p.layer);
+                result = OpenCell(state, {p.column, p.row, p.layer});
             } else {
                 EXPECT_FALSE(UndoExplosion(state)) << "undo while alive";
             }

@@ -36,7 +36,7 @@ GameState gameWithMines(std::int32_t fieldMax, CellPos pressed, const std::vecto
     state.FieldMax = fieldMax;
     state.MineCount = static_cast<std::int32_t>(mines.size());
     ResetGame(state);
-    PlaceMines(state, pressed.column, pressed.row, pressed.layer, scriptedDraws(mines));
+    PlaceMines(state, {pressed.column, pressed.row, pressed.layer}, scriptedDraws(mines));
     return state;
 }
 
