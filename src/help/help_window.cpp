@@ -3,6 +3,7 @@
 
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStringList>
 
 namespace {
 // Under X11 a paste with no program owning the clipboard hands the text box
@@ -21,8 +22,8 @@ protected:
         if (holdsData(source)) QPlainTextEdit::insertFromMimeData(source);
     }
 };
-}  // namespace
 
+// The help text, line by line; blanks at the ends of lines belong to it.
 const QStringList HelpLines = {
     "Spielprinzip",
     "------------------",
@@ -55,6 +56,7 @@ const QStringList HelpLines = {
     "- ein x zeigt eine unentdeckte Mine",
     "- ein ? zeigt eine falsche Markierung",
 };
+}  // namespace
 
 TForm3::TForm3()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

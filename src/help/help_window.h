@@ -4,13 +4,9 @@
 // The names are fixed by the game's design: TForm3 is the help window,
 // Memo1 its one text box.
 
-#include <QStringList>
 #include <QWidget>
 
 class QPlainTextEdit;
-
-// The help text, line by line; blanks at the ends of lines belong to it.
-extern const QStringList HelpLines;
 
 // The help window: a fixed German text in an editable box. Its close box
 // hides it; the text and the scroll position stay.

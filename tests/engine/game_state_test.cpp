@@ -18,8 +18,9 @@ TEST(CellEncoding, StateAndCountOfEveryKindOfCell) {
         {1, CellState::Hidden, 0, false},          {0, CellState::Marked, 0, false},
         {2, CellState::Open, 0, false},            {31, CellState::Hidden, 10, false},
         {79, CellState::Hidden, 26, false},        {80, CellState::Open, 26, false},
-        {MarkedMineValue, CellState::Marked, 666, true},
-        {MineValue, CellState::Hidden, 666, true}, {ExplodedValue, CellState::Open, 666, true},
+        {1998, CellState::Marked, 666, true},      // a marked mine
+        {1999, CellState::Hidden, 666, true},      // a hidden mine
+        {2000, CellState::Open, 666, true},        // an exploded one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -28,9 +29,6 @@ TEST(CellEncoding, StateAndCountOfEveryKindOfCell) {
         EXPECT_EQ(isMine(c.value), c.mine);
         EXPECT_EQ(cellValue(c.count, c.state), c.value);
     }
-    EXPECT_EQ(MarkedMineValue, 1998);
-    EXPECT_EQ(MineValue, 1999);
-    EXPECT_EQ(ExplodedValue, 2000);
 }
 
 TEST(InRange, IsInclusiveAtBothEnds) {

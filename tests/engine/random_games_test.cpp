@@ -2,6 +2,7 @@
 #include "actions.h"
 #include "cell.h"
 #include "engine_support.h"
+#include "test_seed.h"
 #include "mines.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@
 #include <cstdio>
 
 namespace {
-std::uint32_t testSeed() {
-    if (const char* fixed = std::getenv("QUADERFELD_SEED")) return static_cast<std::uint32_t>(std::stoul(fixed));
-    return std::random_device{}();
-}
 constexpr std::int32_t SmallestMineCount[] = {5, 10, 17, 27};  // edge 4..7
 }  // namespace
 

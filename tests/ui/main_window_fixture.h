@@ -22,6 +22,10 @@
 
 #include <memory>
 
+// Status line texts that several tests wait for.
+inline const QString Welcome = " Viel Spaß mit Quaderfeld!";
+inline const QString NewGame = " Neues Spiel, neues Glück...";
+
 // A main window in a fresh current folder, with the mines where the test
 // says and file failures recorded instead of shown.
 class MainWindowTest : public TempCurrentDirTest {

@@ -2,6 +2,7 @@
 #include "help_window.h"
 #include "main_window_fixture.h"
 #include "cell.h"
+#include "test_seed.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -11,11 +12,6 @@
 #include <random>
 
 namespace {
-std::uint32_t testSeed() {
-    if (const char* fixed = std::getenv("QUADERFELD_SEED")) return static_cast<std::uint32_t>(std::stoul(fixed));
-    return std::random_device{}();
-}
-
 bool isStatusText(const QString& text) {
     static const QStringList fixed{" Viel Spaß mit Quaderfeld!",
                                    " Neues Spiel, neues Glück...",
@@ -121,7 +117,9 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
         ASSERT_TRUE(isStatusText(status())) << "after event " << event << ": \"" << status().toStdString() << "\"";
         ASSERT_TRUE(reporter.codes.empty()) << "a file error after event " << event;
     }
+    // Both ends of a game were reached, so the run saw more than openings.
     EXPECT_GT(lostEvents, 0);
+    EXPECT_GT(wonEvents, 0);
     std::printf("[ info ] %d events, %d of them in a won game, %d in a lost one, seed %u\n", Events, wonEvents,
                 lostEvents, seed);
 }

@@ -63,11 +63,15 @@ TEST(DrawFrame, PaintsTheSceneOfEdge5Layer2) {
 }
 
 TEST(DrawFrame, KeepsEveryRegionInPlaceForEverySizeAndLayer) {
+    // By FieldMax 3..6: the shadow's rightmost column and how far its lowest
+    // row lies below the front's bottom line.
+    const struct {
+        int right, drop;
+    } shadows[] = {{175, 21}, {216, 28}, {256, 35}, {296, 42}};
     for (int N = 3; N <= 6; ++N) {
         for (int L = 0; L <= N; ++L) {
             SCOPED_TRACE(testing::Message() << "N " << N << ", L " << L);
             const QImage image = frame(shownLayer(N, L), White);
-            const int d = static_cast<int>(5.3 * N), e = static_cast<int>(7.1 * N);
             // Each fill found its seed in the surface colour and coloured it.
             EXPECT_EQ(image.pixel(52 + 30 * N + 5 * L, 272 - 5 * L), ShadowGreen);
             EXPECT_EQ(image.pixel(2, 2), Aqua);
@@ -79,9 +83,9 @@ TEST(DrawFrame, KeepsEveryRegionInPlaceForEverySizeAndLayer) {
             // The shadow stayed between the box and its outline.
             const Box shadow = boxOf(image, ShadowGreen);
             EXPECT_EQ(shadow.minX, 20 + 5 * L);
-            EXPECT_EQ(shadow.maxX, 55 + 35 * N + d);
+            EXPECT_EQ(shadow.maxX, shadows[N - 3].right);
             EXPECT_GE(shadow.minY, 266 - 5 * N);
-            EXPECT_EQ(shadow.maxY, 270 - 5 * L + e);
+            EXPECT_EQ(shadow.maxY, 270 - 5 * L + shadows[N - 3].drop);
             // The surface colour is left only on the box's cells and strips.
             const Box surface = boxOf(image, White);
             EXPECT_EQ(surface.minX, 21 + 5 * L);

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Presses on the board: the first one places the mines, marks, opening,
+// the explosion and its undo, and what a win does with the high scores.
+#include "cell.h"
+#include "main_window_fixture.h"
+
+#include <filesystem>
+
+TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) {
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        form->Neu1Click();
+        mines(instantWinMines(4, 15));
+        press(1, 1, button);
+        EXPECT_FALSE(game().FirstClick);
+        EXPECT_EQ(stateOf(game().Field[1][1][0]), CellState::Marked);
+        EXPECT_EQ(form->Edit2->text(), "14");
+        EXPECT_TRUE(form->Timer1->isRunning());
+        EXPECT_TRUE(form->Pause1->isEnabled());
+        EXPECT_EQ(status(), NewGame) << "marking writes no text";
+        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(invariantViolations(game()), "");
+    }
+}
+
+TEST_F(MainWindowTest, PressesOnMarkedAndOpenCells) {
+    mines(minesWithOneOnLayer0({4, 4, 0}));
+    press(3, 3, Qt::RightButton);  // a mark next to the mine at (4, 4)
+    press(3, 3);                   // only unmarks
+    EXPECT_EQ(status(), " Noch 110 Felder.");
+    EXPECT_EQ(stateOf(game().Field[3][3][0]), CellState::Hidden);
+    press(3, 3);  // opens
+    EXPECT_EQ(status(), " Noch 109 Felder.");
+    form->Version1->trigger();
+    press(3, 3);  // an open cell: the text is written again
+    EXPECT_EQ(status(), " Noch 109 Felder.");
+
+    form->Edit2->setText("probe");  // a redraw would write the mine count
+    press(3, 3, Qt::RightButton);
+    press(3, 3, Qt::MiddleButton);
+    EXPECT_EQ(form->Edit2->text(), "probe") << "nothing marked, nothing redrawn";
+    EXPECT_EQ(invariantViolations(game()), "");
+}
+
+TEST_F(MainWindowTest, AnExplosionEndsTheGameUntilItIsTakenBack) {
+    mines(minesWithOneOnLayer0({0, 0, 0}));
+    press(2, 2);
+    form->Timer1Timer();
+    form->Rckgngig1->trigger();
+    EXPECT_FALSE(game().Cheated) << "nothing to take back yet";
+    press(0, 0);
+    EXPECT_EQ(status(), " Leider verloren!");
+    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_EQ(picture(), expectedPicture()) << "the end display";
+    const GameState lost = game();
+    press(1, 0);
+    EXPECT_EQ(game().Field, lost.Field) << "the board refuses presses";
+
+    form->Rckgngig1->trigger();
+    EXPECT_EQ(status(), " Da war doch jemand nicht ganz ehrlich...");
+    EXPECT_TRUE(form->Timer1->isRunning());
+    EXPECT_TRUE(game().Alive && game().Cheated);
+    EXPECT_EQ(form->Edit1->text(), "1") << "the clock goes on from where it stood";
+    form->Version1->trigger();
+    form->Rckgngig1->trigger();
+    EXPECT_EQ(status(), " Version 1.15") << "a second undo does nothing";
+    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(invariantViolations(game()), "");
+}
+
+TEST_F(MainWindowTest, AWinAtOnceOffersTheHighScoreWithTimeZero) {
+    mines(instantWinMines(4, 15));
+    press(0, 4);
+    EXPECT_EQ(status(), " GEWONNEN !-)");
+    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_FALSE(form->Pause1->isEnabled());
+    EXPECT_TRUE(form->Form2->isVisible());
+    ASSERT_TRUE(form->Form2->PendingTime.has_value());
+    EXPECT_EQ(*form->Form2->PendingTime, 0);
+    EXPECT_EQ(form->Form2->PendingSize, 4);
+    EXPECT_EQ(form->Form2->PendingStep, 5);
+
+    // Further presses on the won board repeat the win handling.
+    QTest::mouseClick(form->Form2->Button3, Qt::LeftButton);
+    form->Form2->hide();
+    form->Version1->trigger();
+    press(0, 4);
+    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_EQ(status(), " GEWONNEN !-)");
+    EXPECT_FALSE(form->Form2->PendingTime.has_value()) << "0 s does not beat the stored 0 s";
+    EXPECT_TRUE(reporter.codes.empty());
+}
+
+TEST_F(MainWindowTest, AWinAfterUndoIsACheatAndOffersNothing) {
+    mines(instantWinMines(4, 15));
+    ASSERT_EQ(winAfterUndo(), " Leider verloren!");
+    EXPECT_EQ(status(), " Cheater !-(");
+    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_FALSE(form->Form2->PendingTime.has_value());
+    EXPECT_TRUE(form->Pause1->isEnabled()) << "Pause keeps its state";
+    EXPECT_FALSE(form->Timer1->isRunning());
+}
+
+TEST_F(MainWindowTest, AHighScoreFileThatCannotBeReadSkipsTheRestOfTheWin) {
+    writeFile("qufehisc.dat", std::vector<unsigned char>(100, 0));
+    mines(instantWinMines(4, 15));
+    press(0, 4);
+    EXPECT_EQ(reporter.codes, std::vector<int>{100});
+    EXPECT_EQ(status(), " Noch 0 Felder.");
+    EXPECT_TRUE(form->Pause1->isEnabled());
+    EXPECT_FALSE(form->Timer1->isRunning());
+}
+
+TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
+    const struct {
+        bool fileBecomesAFolder;
+        std::vector<int> reported;
+    } cases[] = {{false, {}}, {true, {EISDIR}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileBecomesAFolder ? "the save fails" : "the save works");
+        std::filesystem::remove_all("qufehisc.dat");
+        form = std::make_unique<TForm1>(reporter);
+        reporter.codes.clear();
+        mines(instantWinMines(4, 15));
+        press(0, 4);
+        ASSERT_TRUE(form->Form2->PendingTime.has_value());
+        form->Form2->Edit1->setText("Quitter");
+        if (c.fileBecomesAFolder) {
+            std::filesystem::remove("qufehisc.dat");
+            std::filesystem::create_directory("qufehisc.dat");
+        }
+        form->Ende1->trigger();
+        EXPECT_FALSE(form->isVisible() || form->Form2->isVisible());
+        EXPECT_EQ(reporter.codes, c.reported) << "a failed save shows the box before the end";
+        if (!c.fileBecomesAFolder) {
+            const auto file = fileBytes("qufehisc.dat");
+            ASSERT_EQ(file.size(), 1280u);
+            const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
+            EXPECT_EQ(std::vector<unsigned char>(file.begin() + at, file.begin() + at + 12),
+                      (std::vector<unsigned char>{0, 0, 0, 0, 7, 'Q', 'u', 'i', 't', 't', 'e', 'r'}));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AWinAtEdge6With20MinesOffersItsOwnEntry) {
+    form->Mineanz->trigger();
+    form->ScrollBar2->setValue(2);
+    form->ScrollBar1->setValue(12);
+    ASSERT_EQ(form->Edit2->text(), "20");
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // New leaves the settings mode
+    EXPECT_FALSE(form->Mineanz->isChecked());
+    EXPECT_EQ(status(), " Neues Spiel, neues Glück...");
+    mines(instantWinMines(5, 20));
+    press(0, 5);
+    ASSERT_EQ(status(), " GEWONNEN !-)");
+    EXPECT_EQ(form->Form2->PendingSize, 5);
+    EXPECT_EQ(form->Form2->PendingStep, 3);
+}

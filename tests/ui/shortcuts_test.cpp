@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The menu keys in every window, the layer keys and buttons, and Alt with
+// an access key in an open menu.
+#include "build_settings.h"
+#include "help_window.h"
+#include "main_window_fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
+    form->show();
+    form->Form2->show();
+    form->Form3->show();
+    form->Form2->OfferEntry(3, 0, 1);  // the name box is shown and may take the focus
+    ASSERT_TRUE(form->Form2->Edit1->isVisible());
+    form->ScrollBar1->show();  // a focused scroll bar must not see Page Up either
+    QWidget* const targets[] = {form->Button1, form->ScrollBar1, form->Form2->Edit1, form->Form3->Memo1};
+    for (QWidget* target : targets) {
+        SCOPED_TRACE(target->metaObject()->className());
+        const QString nameBox = form->Form2->Edit1->text();
+        const int barPosition = form->ScrollBar1->value();
+        const QString helpText = form->Form3->Memo1->toPlainText();
+
+        QTest::keyClick(target, Qt::Key_PageUp);
+        EXPECT_EQ(game().Layer, 1);
+        QTest::keyClick(target, Qt::Key_PageUp);
+        QTest::keyClick(target, Qt::Key_PageDown);
+        EXPECT_EQ(game().Layer, 1);
+        form->Version1->trigger();
+        QTest::keyClick(target, Qt::Key_F2);
+        EXPECT_EQ(status(), NewGame);
+        EXPECT_EQ(game().Layer, 0);
+        EXPECT_EQ(form->Form2->Edit1->text(), nameBox) << "no key reached the name box";
+        EXPECT_EQ(form->ScrollBar1->value(), barPosition);
+        EXPECT_EQ(form->Form3->Memo1->toPlainText(), helpText);
+    }
+    // Keys other than the menu's go to the control as ever.
+    QTest::keyClicks(form->Form2->Edit1, "sh");
+    EXPECT_TRUE(form->Form2->Edit1->text().endsWith("sh"));
+}
+
+TEST_F(MainWindowTest, F2AndAltXAreSwallowedWhileTheGameMenuIsDisabled) {
+    form->show();
+    form->Form2->show();
+    form->Form2->OfferEntry(3, 0, 1);
+    press(2, 2);
+    form->Pause1->trigger();
+    ASSERT_FALSE(form->Spiel1->menuAction()->isEnabled());
+    const QString nameBox = form->Form2->Edit1->text();
+    for (QWidget* target : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Form2->Edit1)}) {
+        QTest::keyClick(target, Qt::Key_F2);
+        QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
+    }
+    EXPECT_TRUE(game().Paused) << "no New";
+    EXPECT_TRUE(form->isVisible()) << "no Exit";
+    EXPECT_EQ(form->Form2->Edit1->text(), nameBox);
+    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    EXPECT_EQ(game().Layer, 1) << "the layer keys are not in the disabled menu";
+    EXPECT_EQ(picture(), expectedPicture()) << "the cover stays on the new layer";
+}
+
+TEST_F(MainWindowTest, MenuKeysStepAsideWhileAModalBoxIsUp) {
+    form->show();
+    QMessageBox box(QMessageBox::Critical, "Quaderfeld", "test", QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    form->Version1->trigger();
+    QTest::keyClick(form->Button1, Qt::Key_F2);
+    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    EXPECT_EQ(status(), " Version 1.15");
+    EXPECT_EQ(game().Layer, 0);
+}
+
+TEST_F(MainWindowTest, AltXClosesTheProgramWithItsOtherWindows) {
+    form->show();
+    form->Form2->show();
+    form->Form3->show();
+    QTimer::singleShot(0, [this] { QTest::keyClick(form->Form3->Memo1, Qt::Key_X, Qt::AltModifier); });
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a safety net, not a timing
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended through the main window";
+    EXPECT_FALSE(form->isVisible() || form->Form2->isVisible() || form->Form3->isVisible());
+}
+
+TEST_F(MainWindowTest, AltWithAnAccessKeyChoosesTheItemOfAnOpenMenu) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Each case opens a menu with Alt and its letter, then holds Alt again
+    // for the item's letter, as a player typing quickly does.
+    const struct {
+        Qt::Key menu, item;
+        const char* status;
+    } cases[] = {{Qt::Key_H, Qt::Key_V, " Version 1.15"},
+                 {Qt::Key_H, Qt::Key_A, " Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL},
+                 {Qt::Key_S, Qt::Key_N, " Neues Spiel, neues Glück..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        form->Panel1->setText(" probe");
+        QTest::keyClick(form.get(), c.menu, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "the menu opened";
+        QTest::keyPress(menu, Qt::Key_Alt, Qt::AltModifier);
+        if (QWidget* open = QApplication::activePopupWidget()) QTest::keyClick(open, c.item, Qt::AltModifier);
+        if (QWidget* open = QApplication::activePopupWidget()) QTest::keyRelease(open, Qt::Key_Alt);
+        else QTest::keyRelease(form.get(), Qt::Key_Alt);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed after its item";
+    }
+}
+
+TEST_F(MainWindowTest, TheLayerButtonsAndKeysStopAtTheCubeAndInTheSettingsMode) {
+    form->Edit2->setText("probe");  // any redraw writes the mine box
+    form->Button2Click();
+    QTest::keyClick(form->Button1, Qt::Key_PageDown);
+    EXPECT_EQ(form->Edit2->text(), "probe") << "no redraw at layer 0";
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(game().Layer, 4);
+    form->Edit2->setText("probe");
+    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    EXPECT_EQ(form->Edit2->text(), "probe") << "no redraw at the top layer";
+
+    form->Mineanz->trigger();
+    form->ScrollBar1->setFocus();
+    const int bar = form->ScrollBar1->value();
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) QTest::keyClick(form->ScrollBar1, key);
+    form->Button1Click();
+    EXPECT_EQ(game().Layer, 0);
+    EXPECT_EQ(form->ScrollBar1->value(), bar) << "Page keys never move a scroll bar";
+}

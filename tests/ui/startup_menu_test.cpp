@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window at start-up, its menu, New from every phase, the Hinweis
+// commands, the help text, and how the status line, the menu's check mark
+// and the NEU button look.
+#include "build_settings.h"
+#include "cell.h"
+#include "help_window.h"
+#include "main_window_fixture.h"
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+namespace {
+// The window elements that follow the phase of the game.
+struct PhaseView {
+    bool clockRunning, pauseEnabled, gameMenuEnabled, takesPresses, layerButtons, scrollBars, clockShown, checkMark;
+};
+
+PhaseView viewOf(MainWindowTest& t) {
+    TForm1& f = *t.form;
+    return {f.Timer1->isRunning(),
+            f.Pause1->isEnabled(),
+            f.Spiel1->menuAction()->isEnabled(),
+            acceptsPresses(t.game()),
+            f.Button1->isVisibleTo(&f) && f.Button2->isVisibleTo(&f),
+            f.ScrollBar1->isVisibleTo(&f) && f.ScrollBar2->isVisibleTo(&f),
+            f.Label1->isVisibleTo(&f) && f.Edit1->isVisibleTo(&f),
+            f.Mineanz->isChecked()};
+}
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithAnEmptyEdge5CubeAndItsTwoHiddenWindows) {
+    EXPECT_EQ(form->windowTitle(), "Quaderfeld");
+    EXPECT_EQ(form->centralWidget()->size(), QSize(442, 388));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(status(), Welcome);
+    EXPECT_EQ(form->Edit1->text(), "0");
+    EXPECT_EQ(form->Edit2->text(), "15");
+    EXPECT_FALSE(form->Edit1->isEnabled() || form->Edit2->isEnabled()) << "the boxes only display";
+    EXPECT_FALSE(form->Pause1->isEnabled());
+    EXPECT_TRUE(form->Spiel1->menuAction()->isEnabled());
+    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_FALSE(form->ScrollBar1->isVisibleTo(form.get()) || form->ScrollBar2->isVisibleTo(form.get()));
+    EXPECT_EQ(game().FieldMax, 4);
+    EXPECT_EQ(game().MineCount, 15);
+    EXPECT_TRUE(game().FirstClick);
+    EXPECT_FALSE(form->Form2->isVisible() || form->Form3->isVisible());
+    EXPECT_EQ(fileBytes("qufehisc.dat").size(), 1280u) << "the high-score window made the file";
+    EXPECT_EQ(form->BitBtn1->text(), " (F2)");
+    EXPECT_EQ(form->Button1->text(), "/\\");
+    EXPECT_EQ(form->Button2->text(), "\\/");
+    EXPECT_EQ(picture(), expectedPicture());
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+}
+
+TEST_F(MainWindowTest, MenuHasEveryItemWithItsAccessKey) {
+    const struct {
+        QAction* item;
+        const char* caption;
+    } items[] = {
+        {form->Spiel1->menuAction(), "&Spiel"}, {form->Neu1, "&Neu\tF2"},
+        {form->Rckgngig1, "&Rückgängig"},        {form->Mineanz, "&Einstellungen"},
+        {form->Ende1, "&Ende\tAlt+X"},           {form->Hinweis1->menuAction(), "&Hinweis"},
+        {form->Highscore1, "&Highscore"},        {form->Hilfe1, "H&ilfe"},
+        {form->Version1, "&Version"},            {form->Autor1, "&Autor"},
+        {form->Pause1, "&Pause"},                {form->Moves1->menuAction(), "Moves"},
+        {form->Hoch1, "Hoch"},                   {form->Runter1, "Runter"},
+    };
+    for (const auto& item : items) {
+        EXPECT_EQ(item.item->text(), QString::fromUtf8(item.caption));
+        EXPECT_TRUE(item.item->shortcut().isEmpty()) << item.caption << ": the key is the menu filter's, not Qt's";
+    }
+    EXPECT_TRUE(form->Mineanz->isCheckable());
+    EXPECT_FALSE(form->Mineanz->isChecked());
+    EXPECT_EQ(form->menuBar()->actions(),
+              (QList<QAction*>{form->Spiel1->menuAction(), form->Hinweis1->menuAction(), form->Pause1}))
+        << "Moves is never shown";
+}
+
+TEST_F(MainWindowTest, NewStartsAFreshGameFromEveryPhase) {
+    const struct {
+        const char* phase;
+        void (*reach)(MainWindowTest&);
+    } phases[] = {
+        {"ready", [](MainWindowTest&) {}},
+        {"running", [](MainWindowTest& t) { t.press(1, 1); }},
+        {"paused", [](MainWindowTest& t) { t.press(1, 1), t.form->Pause1->trigger(); }},
+        {"lost", [](MainWindowTest& t) { t.press(2, 2), t.press(0, 0); }},
+        {"won", [](MainWindowTest& t) { t.press(0, 4); }},
+    };
+    for (const auto& phase : phases) {
+        SCOPED_TRACE(phase.phase);
+        // For the loss a mine at (0, 0) of layer 0; the win needs one region.
+        mines(std::string(phase.phase) == "won" ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
+        phase.reach(*this);
+        form->Timer1Timer();
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // works even while paused
+        EXPECT_EQ(status(), NewGame);
+        EXPECT_EQ(form->Edit1->text(), "0");
+        EXPECT_FALSE(form->Timer1->isRunning());
+        EXPECT_FALSE(form->Pause1->isEnabled());
+        EXPECT_TRUE(form->Spiel1->menuAction()->isEnabled());
+        EXPECT_TRUE(game().FirstClick && game().Alive && !game().Paused && !game().Cheated);
+        EXPECT_EQ(game().Layer, 0);
+        EXPECT_EQ(form->Edit2->text(), "15");
+        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(invariantViolations(game()), "");
+    }
+}
+
+TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
+    const struct {
+        const char* phase;
+        void (*reach)(MainWindowTest&);
+        PhaseView view;
+    } phases[] = {
+        // clock, Pause, Spiel, presses, layer buttons, bars, clock box, check mark
+        {"ready", [](MainWindowTest&) {}, {false, false, true, true, true, false, true, false}},
+        {"running", [](MainWindowTest& t) { t.press(4, 0); }, {true, true, true, true, true, false, true, false}},
+        {"paused", [](MainWindowTest& t) { t.press(4, 0), t.form->Pause1->trigger(); },
+         {false, true, false, false, true, false, true, false}},
+        {"lost", [](MainWindowTest& t) { t.press(4, 0), t.press(0, 0); }, {false, true, true, false, true, false, true, false}},
+        {"won", [](MainWindowTest& t) { t.press(0, 4); }, {false, false, true, true, true, false, true, false}},
+        {"won after undo", [](MainWindowTest& t) { t.winAfterUndo(); }, {false, true, true, true, true, false, true, false}},
+        {"settings", [](MainWindowTest& t) { t.press(4, 0), t.form->Mineanz->trigger(); },
+         {true, false, true, false, false, true, false, true}},
+    };
+    for (const auto& phase : phases) {
+        SCOPED_TRACE(phase.phase);
+        form->Neu1Click();
+        // The instant win needs every free cell in one region.
+        mines(std::string(phase.phase).starts_with("won") ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
+        phase.reach(*this);
+        const PhaseView expected = phase.view, actual = viewOf(*this);
+        EXPECT_EQ(actual.clockRunning, expected.clockRunning);
+        EXPECT_EQ(actual.pauseEnabled, expected.pauseEnabled);
+        EXPECT_EQ(actual.gameMenuEnabled, expected.gameMenuEnabled);
+        EXPECT_EQ(actual.takesPresses, expected.takesPresses);
+        EXPECT_EQ(actual.layerButtons, expected.layerButtons);
+        EXPECT_EQ(actual.scrollBars, expected.scrollBars);
+        EXPECT_EQ(actual.clockShown, expected.clockShown);
+        EXPECT_EQ(actual.checkMark, expected.checkMark);
+        EXPECT_EQ(picture(), expectedPicture());
+        if (std::string(phase.phase) == "settings") form->Mineanz->trigger();
+    }
+}
+
+TEST_F(MainWindowTest, TheHinweisCommands) {
+    form->Version1->trigger();
+    EXPECT_EQ(status(), " Version 1.15");
+    form->Autor1->trigger();
+    EXPECT_TRUE(status().startsWith(" Mehr vom Autor gibt es unter http"));
+    form->Highscore1->trigger();
+    EXPECT_TRUE(form->Form2->isVisible());
+    form->Highscore1->trigger();
+    EXPECT_TRUE(form->Form2->isVisible());
+}
+
+TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
+    form->Hilfe1->trigger();
+    form->Hilfe1->trigger();
+    EXPECT_TRUE(form->Form3->isVisible());
+    EXPECT_EQ(form->Form3->windowTitle(), "Hilfe");
+    EXPECT_EQ(form->Form3->size(), QSize(266, 315));
+    EXPECT_FALSE(form->Form3->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(form->Form3->Memo1->isReadOnly());
+    const QStringList lines = form->Form3->Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 30);
+    EXPECT_EQ(lines[0], "Spielprinzip");
+    EXPECT_EQ(lines[2].size(), 46);
+    EXPECT_TRUE(lines[2].endsWith(", "));
+    EXPECT_EQ(lines[4], "können bis zu 26 Minen um ein Feld liegen.");
+    // Blanks at line ends are part of the text (numbered from 1).
+    for (int number : {4, 6, 9, 11, 12, 17, 22, 23, 24})
+        EXPECT_TRUE(lines[number - 1].endsWith(' ') && !lines[number - 1].endsWith("  ")) << number;
+    EXPECT_TRUE(lines[6].endsWith("'?'  "));
+    EXPECT_TRUE(lines[13].isEmpty() && lines[18].isEmpty());
+    EXPECT_EQ(lines[29], "- ein ? zeigt eine falsche Markierung");
+}
+
+TEST_F(MainWindowTest, TheStatusLineHasARaisedOuterAndALoweredInnerBevel) {
+    const QImage panel = form->Panel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb light = form->Panel1->palette().color(QPalette::Light).rgb();
+    const QRgb dark = form->Panel1->palette().color(QPalette::Dark).rgb();
+    const int w = panel.width(), h = panel.height();
+    ASSERT_EQ(QSize(w, h), QSize(441, 17));
+    int wrong = 0;
+    for (int x = 0; x < w - 1; ++x) wrong += (panel.pixel(x, 0) != light) + (panel.pixel(x + 1, h - 1) != dark);
+    for (int y = 0; y < h - 1; ++y) wrong += (panel.pixel(0, y) != light) + (panel.pixel(w - 1, y + 1) != dark);
+    for (int x = 1; x < w - 2; ++x) wrong += (panel.pixel(x, 1) != dark) + (panel.pixel(x + 1, h - 2) != light);
+    for (int y = 1; y < h - 2; ++y) wrong += (panel.pixel(1, y) != dark) + (panel.pixel(w - 2, y + 1) != light);
+    EXPECT_EQ(wrong, 0) << "pixels of the two rings not in their colour";
+
+    // The text stands where a label with a one-pixel frame puts it.
+    QLabel framed(form->Panel1->text());
+    framed.setFont(form->Panel1->font());
+    framed.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    framed.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    framed.resize(w, h);
+    const QImage expected = framed.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(panel.copy(2, 2, w - 4, h - 4), expected.copy(2, 2, w - 4, h - 4));
+}
+
+TEST_F(MainWindowTest, EinstellungenShowsACheckMarkInSettingsModeAndNothingOtherwise) {
+    const QPalette original = QApplication::palette();
+    QPalette darkPalette = original;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) darkPalette.setColor(role, QColor(45, 45, 45));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) darkPalette.setColor(role, Qt::white);
+    for (const QPalette& palette : {original, darkPalette}) {
+        SCOPED_TRACE(&palette == &original ? "the desktop's palette" : "a dark palette");
+        QApplication::setPalette(palette);
+        for (bool settings : {false, true}) {
+            if (form->game().SettingsMode != settings) form->Mineanz->trigger();
+            form->Spiel1->popup(QPoint(0, 0));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Spiel1));
+            form->Spiel1->setActiveAction(nullptr);
+            const QImage menu = form->Spiel1->grab().toImage();
+            form->Spiel1->hide();
+            // The column left of the text, in the rows of Einstellungen and
+            // of Rückgängig, which can never carry a mark.
+            const QRect item = form->Spiel1->actionGeometry(form->Mineanz);
+            const QRect plain = form->Spiel1->actionGeometry(form->Rckgngig1);
+            const QRect column(item.left(), item.top(), item.height(), item.height());
+            const QImage marked = menu.copy(column), unmarked = menu.copy(column.translated(0, plain.top() - item.top()));
+            if (settings) EXPECT_NE(marked, unmarked) << "a check mark in settings mode";
+            else EXPECT_EQ(marked, unmarked) << "nothing beside the item in play";
+        }
+        form->Mineanz->trigger();
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_F(MainWindowTest, TheNeuPictureIsDirectlyFollowedByItsTextBothCentred) {
+    const QRect picture = form->BitBtn1->pictureRect(), text = form->BitBtn1->textRect();
+    EXPECT_EQ(picture.size(), QSize(33, 22));
+    EXPECT_EQ(text.left(), picture.right() + 1) << "no gap between picture and text";
+    const int leftMargin = picture.left(), rightMargin = form->BitBtn1->width() - 1 - text.right();
+    EXPECT_LE(std::abs(leftMargin - rightMargin), 1) << "the two centred as one";
+
+    // The red of the letters lies in the picture's box, the dark text in its own.
+    const QImage button = form->BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int redInPicture = 0, redElsewhere = 0, textPixels = 0;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x) {
+            const QColor c = button.pixelColor(x, y);
+            const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            (picture.contains(x, y) ? redInPicture : redElsewhere) += red;
+            textPixels += text.contains(x, y) && c.lightness() < 100;
+        }
+    EXPECT_GT(redInPicture, 20);
+    EXPECT_EQ(redElsewhere, 0);
+    EXPECT_GT(textPixels, 10) << "the text is drawn in its box";
+}
