@@ -46,6 +46,25 @@ void BM_DrawFrame(benchmark::State& bench) {
     }
 }
 
+// The same at a display scale of 3: 1059 x 1059 device pixels.
+constexpr qreal LargeScale = 3;
+
+void BM_FillPictureAtScale3(benchmark::State& bench) {
+    const Canvas canvas(PictureSize, PictureSize, LargeScale);
+    QImage image(canvas.image().size(), QImage::Format_RGB32);
+    for (auto _ : bench) {
+        image.fill(White);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_DrawBoardAtScale3(benchmark::State& bench) {
+    const GameState state = labelledLayer();
+    Canvas canvas(PictureSize, PictureSize, LargeScale);
+    canvas.setFont(boardFont());
+    for (auto _ : bench) benchmark::DoNotOptimize(DrawBoard(canvas, state));
+}
+
 void BM_DrawBoard49Labels(benchmark::State& bench) {
     const GameState state = labelledLayer();
     Canvas canvas(PictureSize, PictureSize);
@@ -57,6 +76,8 @@ void BM_DrawBoard49Labels(benchmark::State& bench) {
 BENCHMARK(BM_FillPicture);
 BENCHMARK(BM_DrawFrame);
 BENCHMARK(BM_DrawBoard49Labels);
+BENCHMARK(BM_FillPictureAtScale3);
+BENCHMARK(BM_DrawBoardAtScale3);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -64,5 +85,6 @@ int main(int argc, char** argv) {
     installFontSubstitutes();
     return runBenchmarksWithRatios(argc, argv,
                                    {{"BM_DrawFrame", "BM_FillPicture", std::nullopt},
-                                    {"BM_DrawBoard49Labels", "BM_FillPicture", 15.0}});
+                                    {"BM_DrawBoard49Labels", "BM_FillPicture", 15.0},
+                                    {"BM_DrawBoardAtScale3", "BM_FillPictureAtScale3", std::nullopt}});
 }

@@ -90,10 +90,17 @@ QImage programIcon(int size) {
     return drawIcon(size);
 }
 
-QPixmap neuPicture() {
-    QImage picture(33, 22, QImage::Format_RGB32);
+QIcon programIcons() {
+    QIcon icons;
+    for (int size : {16, 24, 32, 48, 64, 96, 128}) icons.addPixmap(QPixmap::fromImage(programIcon(size)));
+    return icons;
+}
+
+QPixmap neuPicture(qreal ratio) {
+    QImage picture(QSize(33, 22) * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Silver);
-    QPainter painter(&picture);
+    QPainter painter(&picture);  // in logical pixels: the ratio scales every stroke
     painter.setRenderHint(QPainter::Antialiasing, false);
     QFont font("Arial");  // a face the window loads anyway
     font.setBold(true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
@@ -10,8 +11,11 @@
 // over green ground. Opaque everywhere, and sharp at every size: multiples of
 // 32 enlarge the design's pixels, other sizes are drawn without antialiasing.
 QImage programIcon(int size);
+// The icon at the sizes desktops ask for, so each screen gets a sharp one.
+QIcon programIcons();
 
-// The NEU button's picture: 33 x 22, the word NEU in red capitals with a
-// yellow edge, each letter a little higher than the one before; its silver
-// background is transparent.
-QPixmap neuPicture();
+// The NEU button's picture: 33 x 22 logical pixels, the word NEU in red
+// capitals with a yellow edge, each letter a little higher than the one
+// before; its silver background is transparent. Drawn at the given device
+// pixel ratio.
+QPixmap neuPicture(qreal ratio = 1);

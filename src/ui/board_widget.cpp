@@ -5,7 +5,7 @@
 #include <QPainter>
 
 BoardWidget::BoardWidget(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
-    setFixedSize(picture.size());
+    setFixedSize(picture.deviceIndependentSize().toSize());
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
 }
 
@@ -15,6 +15,9 @@ void BoardWidget::setPicture(const QImage& picture) {
 }
 
 void BoardWidget::paintEvent(QPaintEvent*) {
+    // A picture of another ratio would be stretched: ask for one of ours,
+    // whose setPicture paints again.
+    if (devicePixelRatioF() != picture_.devicePixelRatio()) emit devicePixelRatioChanged(devicePixelRatioF());
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
 }

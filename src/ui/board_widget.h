@@ -7,7 +7,9 @@
 
 // Shows the board picture unscaled at its own size and reports mouse presses
 // to its owner; it decides nothing itself. It keeps its own copy of the
-// picture (a shared one until the owner draws the next).
+// picture (a shared one until the owner draws the next). The picture is
+// drawn at the screen's device pixel ratio; when the widget finds itself on
+// a screen of another ratio, it asks for the picture anew.
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +20,7 @@ public:
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);
+    void devicePixelRatioChanged(qreal ratio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

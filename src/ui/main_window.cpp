@@ -62,10 +62,10 @@ std::uint32_t millisecondsSinceMidnightUtc() {
 TForm1::TForm1(ErrorReporter& reporter)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      canvas_(PictureSize, PictureSize),
+      canvas_(PictureSize, PictureSize, devicePixelRatioF()),
       reporter_(reporter) {
     setWindowTitle("Quaderfeld");
-    setWindowIcon(QIcon(QPixmap::fromImage(programIcon(32))));
+    setWindowIcon(programIcons());
     setFont(windowsFont("MS Sans Serif", 11));
     move(195, 111);
     buildControls();
@@ -91,6 +91,7 @@ void TForm1::buildControls() {
     Image1 = new BoardWidget(canvas_.image(), client);
     Image1->move(8, 8);
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
+    connect(Image1, &BoardWidget::devicePixelRatioChanged, this, &TForm1::drawAtRatio);
 
     Button1 = new QPushButton("/\\", client);
     Button1->setGeometry(384, 184, 33, 33);
@@ -123,7 +124,7 @@ void TForm1::buildControls() {
     ScrollBar1->hide();
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
 
-    BitBtn1 = new PictureButton(neuPicture(), " (F2)", client);
+    BitBtn1 = new PictureButton(neuPicture, " (F2)", client);
     BitBtn1->setGeometry(368, 16, 65, 33);
     BitBtn1->setFont(windowsFont("Arial", 9));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -208,6 +209,16 @@ void TForm1::DrawBoard() {
 
 void TForm1::DrawPaused() {
     ::DrawPaused(canvas_, Game);
+    Image1->setPicture(canvas_.image());
+}
+
+void TForm1::drawAtRatio(qreal ratio) {
+    Canvas atRatio(PictureSize, PictureSize, ratio);
+    atRatio.setFont(canvas_.font());
+    canvas_ = std::move(atRatio);
+    // The same picture again; the mine box keeps what it shows.
+    if (Game.Paused) ::DrawPaused(canvas_, Game);
+    else ::DrawBoard(canvas_, Game);
     Image1->setPicture(canvas_.image());
 }
 

@@ -118,6 +118,7 @@ private:
     void FormCreate();
     void DrawBoard();
     void DrawPaused();
+    void drawAtRatio(qreal ratio);
     void changeLayer(int step);
     void showSettingsControls(bool settings);
     void handleWin();

@@ -4,8 +4,13 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-PictureButton::PictureButton(const QPixmap& picture, const QString& text, QWidget* parent)
-    : QPushButton(text, parent), picture_(picture) {}
+PictureButton::PictureButton(PictureAtRatio draw, const QString& text, QWidget* parent)
+    : QPushButton(text, parent), draw_(std::move(draw)) {}
+
+const QPixmap& PictureButton::picture() const {
+    if (picture_.isNull() || picture_.devicePixelRatio() != devicePixelRatioF()) picture_ = draw_(devicePixelRatioF());
+    return picture_;
+}
 
 QPoint PictureButton::pressedShift() const {
     if (!isDown()) return {};
@@ -16,7 +21,7 @@ QPoint PictureButton::pressedShift() const {
 }
 
 QRect PictureButton::pictureRect() const {
-    const QSize size = picture_.deviceIndependentSize().toSize();
+    const QSize size = picture().deviceIndependentSize().toSize();
     const int unitWidth = size.width() + fontMetrics().horizontalAdvance(text());
     return QRect(QPoint((width() - unitWidth) / 2, (height() - size.height()) / 2) + pressedShift(), size);
 }
@@ -33,7 +38,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     option.text.clear();
     option.icon = QIcon();
     painter.drawControl(QStyle::CE_PushButton, option);  // the face and the focus frame
-    painter.drawPixmap(pictureRect().topLeft(), picture_);
+    painter.drawPixmap(pictureRect().topLeft(), picture());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -48,14 +49,17 @@ void spanFill(const PixelArea area, int x, int y, QRgb c, QRgb brush) {
 }
 }  // namespace
 
-Canvas::Canvas(int width, int height)
-    : image_(width, height, QImage::Format_RGB32),
-      width_(width),
+Canvas::Canvas(int width, int height, qreal scale)
+    : width_(width),
       height_(height),
-      stride_(image_.bytesPerLine() / static_cast<int>(sizeof(QRgb))),
+      scale_(scale),
+      lineWidth_(std::max(1, static_cast<int>(std::lround(scale)))),
       pen_(Black),
       brush_(White),
       fontColour_(Black) {
+    image_ = QImage(device(width), device(height), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(scale);
+    stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
     image_.fill(White);
     setFont(font_);
 }
@@ -63,6 +67,9 @@ Canvas::Canvas(int width, int height)
 void Canvas::setFont(const QFont& font) {
     font_ = font;
     font_.setStyleStrategy(QFont::NoAntialias);
+    deviceFont_ = font_;
+    if (font_.pixelSize() > 0) deviceFont_.setPixelSize(static_cast<int>(std::lround(font_.pixelSize() * scale_)));
+    else deviceFont_.setPointSizeF(font_.pointSizeF() * scale_);
     textCache_.clear();
 }
 
@@ -70,23 +77,29 @@ void Canvas::setFont(const QFont& font) {
 // from any copy handed out by image(), which must not change under its owner.
 QRgb* Canvas::pixels() { return reinterpret_cast<QRgb*>(image_.bits()); }
 
+void Canvas::fillDevice(QRgb* bits, int x1, int y1, int x2, int y2, QRgb colour) const {
+    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+    x2 = std::min(x2, image_.width()), y2 = std::min(y2, image_.height());
+    if (x1 >= x2) return;
+    for (int y = y1; y < y2; ++y) std::fill(bits + y * stride_ + x1, bits + y * stride_ + x2, colour);
+}
+
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
-    const int w = width_, h = height_, stride = stride_;
-    const int left = std::max(x1, 0), right = std::min(x2, w), top = std::max(y1, 0), bottom = std::min(y2, h);
-    const QRgb pen = pen_, brush = brush_;
-    if (left >= right || top >= bottom) return;
+    if (x1 >= x2 || y1 >= y2) return;
+    // In device pixels, from the first of the left and top lines to the last
+    // of the right and bottom ones.
+    const int t = lineWidth_, left = device(x1), top = device(y1);
+    const int right = device(x2 - 1) + t, bottom = device(y2 - 1) + t;
     // Every repaint starts with the whole picture: QImage::fill does that
-    // fastest, with the widest stores the processor has.
-    const bool wholePicture = left == 0 && top == 0 && right == w && bottom == h;
-    if (wholePicture) image_.fill(brush);
+    // fastest.
+    const bool wholePicture = left <= 0 && top <= 0 && right >= image_.width() && bottom >= image_.height();
+    if (wholePicture) image_.fill(brush_);
     QRgb* const bits = pixels();
-    for (int y = top; y < bottom; ++y) {
-        QRgb* const line = bits + y * stride;
-        const bool edgeRow = y == y1 || y == y2 - 1;
-        if (edgeRow || !wholePicture) std::fill(line + left, line + right, edgeRow ? pen : brush);
-        if (x1 >= 0) line[x1] = pen;
-        if (x2 - 1 < w) line[x2 - 1] = pen;
-    }
+    if (!wholePicture) fillDevice(bits, left, top, right, bottom, brush_);
+    fillDevice(bits, left, top, right, top + t, pen_);
+    fillDevice(bits, left, bottom - t, right, bottom, pen_);
+    fillDevice(bits, left, top, left + t, bottom, pen_);
+    fillDevice(bits, right - t, top, right, bottom, pen_);
 }
 
 void Canvas::MoveTo(int x, int y) {
@@ -94,41 +107,87 @@ void Canvas::MoveTo(int x, int y) {
     currentY_ = y;
 }
 
-// Bresenham's line; pixels outside the picture are skipped.
-void Canvas::LineTo(int x, int y) {
-    const QRgb pen = pen_;
-    QRgb* const bits = pixels();
-    const int dx = std::abs(x - currentX_), dy = -std::abs(y - currentY_);
-    const int stepX = currentX_ < x ? 1 : -1, stepY = currentY_ < y ? 1 : -1;
+namespace {
+// Calls plot(x, y) for each pixel of Bresenham's line from (x0, y0) up to
+// but not including (x1, y1).
+template <typename Plot>
+void forEachLinePixel(int x0, int y0, int x1, int y1, Plot&& plot) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;
-    int px = currentX_, py = currentY_;
-    while (px != x || py != y) {
-        if (px >= 0 && py >= 0 && px < width_ && py < height_) bits[py * stride_ + px] = pen;
+    while (x0 != x1 || y0 != y1) {
+        plot(x0, y0);
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
-            px += stepX;
+            x0 += stepX;
         }
         if (doubled <= dx) {
             error += dx;
-            py += stepY;
+            y0 += stepY;
         }
     }
+}
+}  // namespace
+
+// The line's logical pixels, each a square of lineWidth() device pixels.
+// Where the scale is not whole, two neighbouring squares can lie a device
+// pixel apart, and so can a line's first or last square and the logical
+// pixel just before or after the line, where another line may stand; a
+// device line closes each such gap, so that every region stays walled in as
+// at 1x. At whole scales there are no gaps and nothing is added.
+void Canvas::LineTo(int x, int y) {
+    if (x == currentX_ && y == currentY_) return;
+    const QPoint start(currentX_, currentY_), end(x, y);
+    QRgb* const bits = pixels();
+    const int t = lineWidth_, w = image_.width(), h = image_.height();
+    const QRgb pen = pen_;
+    const auto stamp = [&](int deviceX, int deviceY) {
+        if (t == 1) {  // nearly every line: one pixel, no square to clip
+            if (deviceX >= 0 && deviceY >= 0 && deviceX < w && deviceY < h) bits[deviceY * stride_ + deviceX] = pen;
+        } else {
+            fillDevice(bits, deviceX, deviceY, deviceX + t, deviceY + t, pen);
+        }
+    };
+    const auto toDevice = [this](QPoint p) { return QPoint(device(p.x()), device(p.y())); };
+    // From `from`, which is ours, up to but not including `to`.
+    const auto bridge = [&](QPoint from, QPoint to) {
+        if (std::abs(to.x() - from.x()) <= t && std::abs(to.y() - from.y()) <= t) return;
+        forEachLinePixel(from.x(), from.y(), to.x(), to.y(), stamp);
+    };
+    // The pixel before the first, one step of the line back.
+    const int dx = std::abs(x - start.x()), dy = -std::abs(y - start.y()), error = dx + dy;
+    const QPoint back(2 * error >= dy ? (start.x() < x ? 1 : -1) : 0, 2 * error <= dx ? (start.y() < y ? 1 : -1) : 0);
+    bridge(toDevice(start), toDevice(start - back));
+
+    QPoint previous;
+    bool first = true;
+    forEachLinePixel(start.x(), start.y(), x, y, [&](int px, int py) {
+        const QPoint here = toDevice({px, py});
+        if (!first) bridge(previous, here);
+        stamp(here.x(), here.y());
+        previous = here, first = false;
+    });
+    bridge(previous, toDevice(end));
     MoveTo(x, y);
 }
 
 void Canvas::FloodFill(int x, int y, QRgb c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || brush_ == c) return;
-    const PixelArea area{pixels(), width_, height_, stride_};
-    if (area.bits[y * area.stride + x] != c) return;
-    spanFill(area, x, y, c, brush_);
+    // The seed is the device pixel at the middle of the logical one: a line
+    // beside the logical pixel may reach into its first device pixels.
+    const int seedX = static_cast<int>((x + 0.5) * scale_), seedY = static_cast<int>((y + 0.5) * scale_);
+    const PixelArea area{pixels(), image_.width(), image_.height(), stride_};
+    if (area.bits[seedY * area.stride + seedX] != c) return;
+    spanFill(area, seedX, seedY, c, brush_);
 }
 
-void Canvas::TextOut(int x, int y, const QString& text) {
+void Canvas::TextOut(int logicalX, int logicalY, const QString& text) {
     const QImage& box = renderedText(text);
     QRgb* const bits = pixels();
-    const int left = std::max(x, 0), right = std::min(x + box.width(), width_);
-    for (int row = std::max(y, 0); row < std::min(y + box.height(), height_); ++row) {
+    const int x = device(logicalX), y = device(logicalY);
+    const int left = std::max(x, 0), right = std::min(x + box.width(), image_.width());
+    for (int row = std::max(y, 0); row < std::min(y + box.height(), image_.height()); ++row) {
         const QRgb* const source = reinterpret_cast<const QRgb*>(box.constScanLine(row - y));
         std::copy(source + (left - x), source + (right - x), bits + row * stride_ + left);
     }
@@ -141,11 +200,11 @@ const QImage& Canvas::renderedText(const QString& text) {
     // without bound all the same.
     if (textCache_.size() >= MaxCachedTexts) textCache_.clear();
 
-    const QFontMetrics metrics(font_);
+    const QFontMetrics metrics(deviceFont_);
     QImage box(std::max(metrics.horizontalAdvance(text), 1), metrics.height(), QImage::Format_RGB32);
     box.fill(brush_);
     QPainter painter(&box);
-    painter.setFont(font_);
+    painter.setFont(deviceFont_);
     painter.setPen(QColor(fontColour_));
     painter.drawText(0, metrics.ascent(), text);
     painter.end();

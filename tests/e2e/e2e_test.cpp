@@ -16,12 +16,12 @@ using namespace std::chrono_literals;
 
 namespace {
 // The board of a new game as the program must draw it.
-QImage newBoard(int fieldMax, int layer = 0) {
+QImage newBoard(int fieldMax, int layer = 0, qreal scale = 1) {
     GameState state;
     state.FieldMax = fieldMax;
     ResetGame(state);
     state.Layer = layer;
-    Canvas canvas(PictureSize, PictureSize);
+    Canvas canvas(PictureSize, PictureSize, scale);
     DrawBoard(canvas, state);
     return canvas.image();
 }
@@ -46,7 +46,7 @@ QSet<QRgb> cellColours(const QImage& board, int column, int row) {
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-    bool boardIs(RunningGame& game, const QImage& expected, int scale = 1) {
+    bool boardIs(RunningGame& game, const QImage& expected, qreal scale = 1) {
         return waitFor([&] { return game.board(scale) == expected; }, 5s);
     }
     QTemporaryDir folder;
@@ -143,22 +143,23 @@ TEST_F(EndToEnd, AltXEndsTheProgram) {
     EXPECT_EQ(game.process().exitCode(), 0);
 }
 
-TEST_F(EndToEnd, AtDoubleScaleEveryBoardPixelIsAClean2By2Block) {
-    RunningGame game(folder.path(), {"QT_SCALE_FACTOR=2"}, 2);
-    ASSERT_TRUE(game.started());
-    const QImage expected = newBoard(4);
-    ASSERT_TRUE(waitFor([&] { return game.board(2).size() == QSize(706, 706); }, 5s));
-    EXPECT_TRUE(waitFor([&] {
-        const QImage board = game.board(2);
-        for (int y = 0; y < PictureSize; ++y)
-            for (int x = 0; x < PictureSize; ++x) {
-                const QRgb p = expected.pixel(x, y);
-                if (board.pixel(2 * x, 2 * y) != p || board.pixel(2 * x + 1, 2 * y) != p ||
-                    board.pixel(2 * x, 2 * y + 1) != p || board.pixel(2 * x + 1, 2 * y + 1) != p)
-                    return false;
-            }
-        return true;
-    }, 5s));
+TEST_F(EndToEnd, AtDesktopScalesTheBoardIsDrawnAtTheScreensOwnPixels) {
+    for (const qreal scale : {1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "QT_SCALE_FACTOR=" << scale);
+        RunningGame game(folder.path(), {"QT_SCALE_FACTOR=" + QString::number(scale)}, scale);
+        ASSERT_TRUE(game.started());
+        // Exactly what the canvas draws at that ratio, shown unscaled; its
+        // lines are all equally thick (the view's tests hold that).
+        QImage expected = newBoard(4, 0, scale);
+        expected.setDevicePixelRatio(1);
+        EXPECT_TRUE(boardIs(game, expected, scale));
+        if (scale == 2) {
+            // At 2x every pixel of the 1x picture is a clean 2 x 2 block.
+            const QImage doubled = newBoard(4).scaled(2 * PictureSize, 2 * PictureSize, Qt::IgnoreAspectRatio,
+                                                      Qt::FastTransformation);
+            EXPECT_TRUE(boardIs(game, doubled, scale));
+        }
+    }
 }
 
 TEST_F(EndToEnd, StartedFromTheMenuItKeepsItsScoresInTheDataFolder) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x_session.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -41,7 +44,7 @@ unsigned long windowNamed(const QString& title) {
     return ids.split('\n').first().toULong();
 }
 
-RunningGame::RunningGame(const QString& folder, const QStringList& extraEnvironment, int scale, const QString& program,
+RunningGame::RunningGame(const QString& folder, const QStringList& extraEnvironment, qreal scale, const QString& program,
                          const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");  // the game draws on the X server, as for a player
@@ -62,22 +65,25 @@ RunningGame::~RunningGame() {
     }
 }
 
-QPoint RunningGame::boardOrigin(const QImage& screen, int scale) const {
-    // The top-left corner of the board's black frame, with sky inside it.
+QPoint RunningGame::boardOrigin(const QImage& screen, qreal scale) const {
+    // The top-left corner of the board's black frame, its lines t pixels
+    // wide, with sky inside it.
     constexpr QRgb Black = 0xff000000, Aqua = 0xff00ffff;
-    for (int y = 0; y < screen.height() - scale - 1; ++y)
-        for (int x = 0; x < screen.width() - scale - 1; ++x)
-            if (screen.pixel(x, y) == Black && screen.pixel(x + scale, y + scale) == Aqua &&
-                screen.pixel(x + scale, y) == Black && screen.pixel(x, y + scale) == Black &&
-                screen.pixel(x + scale + 1, y + scale + 1) == Aqua)
+    const int t = std::max(1, static_cast<int>(std::lround(scale)));
+    for (int y = 0; y < screen.height() - t - 1; ++y)
+        for (int x = 0; x < screen.width() - t - 1; ++x)
+            if (screen.pixel(x, y) == Black && screen.pixel(x + t, y + t) == Aqua &&
+                screen.pixel(x + t, y) == Black && screen.pixel(x, y + t) == Black &&
+                screen.pixel(x + t + 1, y + t + 1) == Aqua)
                 return {x, y};
     return {-1, -1};
 }
 
-QImage RunningGame::board(int scale) const {
+QImage RunningGame::board(qreal scale) const {
     const QImage screen = screenshot();
     const QPoint origin = boardOrigin(screen, scale);
-    return screen.copy(origin.x(), origin.y(), 353 * scale, 353 * scale);
+    const int size = static_cast<int>(std::floor(353 * scale + 0.5));
+    return screen.copy(origin.x(), origin.y(), size, size);
 }
 
 void RunningGame::click(int boardX, int boardY, int button) const {

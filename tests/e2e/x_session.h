@@ -32,17 +32,17 @@ unsigned long windowNamed(const QString& title);
 class RunningGame {
 public:
     // Starts the program (the game itself, or a launcher of it) and waits for its board.
-    RunningGame(const QString& folder, const QStringList& extraEnvironment = {}, int scale = 1,
+    RunningGame(const QString& folder, const QStringList& extraEnvironment = {}, qreal scale = 1,
                 const QString& program = QUADERFELD_EXECUTABLE, const QStringList& arguments = {});
     ~RunningGame();
 
     bool started() const { return started_; }
     QProcess& process() { return process_; }
-    // The top-left pixel of the board picture on the screen, each of whose
-    // pixels shows as scale x scale screen pixels; (-1, -1) if none.
-    QPoint boardOrigin(const QImage& screen, int scale = 1) const;
+    // The top-left pixel of the board picture on the screen, drawn at the
+    // scale's device pixel ratio; (-1, -1) if none.
+    QPoint boardOrigin(const QImage& screen, qreal scale = 1) const;
     // The board as it is on the screen now, in screen pixels.
-    QImage board(int scale = 1) const;
+    QImage board(qreal scale = 1) const;
     void click(int boardX, int boardY, int button = 1) const;
 
 private:
