@@ -31,3 +31,22 @@ TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
     EXPECT_EQ(presses[1][0].value<Qt::MouseButton>(), Qt::LeftButton);
     EXPECT_EQ(presses[1][1].toPoint(), QPoint(7, 9));
 }
+
+TEST(BoardWidget, AsksForThePictureAnewWhenItsScreenHasAnotherPixelRatio) {
+    QImage picture(353, 353, QImage::Format_RGB32);
+    picture.fill(Aqua);
+    BoardWidget widget(picture);
+    QSignalSpy asks(&widget, &BoardWidget::devicePixelRatioChanged);
+    widget.grab();
+    EXPECT_EQ(asks.size(), 0) << "a picture of the screen's own ratio";
+
+    // As if the window had moved here from a screen at twice the ratio.
+    QImage sharper(706, 706, QImage::Format_RGB32);
+    sharper.setDevicePixelRatio(2);
+    sharper.fill(Aqua);
+    widget.setPicture(sharper);
+    widget.grab();
+    ASSERT_EQ(asks.size(), 1);
+    EXPECT_EQ(asks[0][0].toReal(), widget.devicePixelRatioF());
+    EXPECT_EQ(widget.size(), QSize(353, 353)) << "the widget keeps its logical size";
+}

@@ -105,3 +105,14 @@ TEST_F(MainWindowTest, UndoInTheSettingsModeActsAndLeavingStartsAfresh) {
     EXPECT_TRUE(game().FirstClick && !game().Cheated);
     EXPECT_EQ(invariantViolations(game()), "");
 }
+
+TEST_F(MainWindowTest, ARedrawAtAnotherPixelRatioKeepsTheBoardAndTheMineBox) {
+    form->Mineanz->trigger();
+    form->ScrollBar1->setValue(0);
+    ASSERT_EQ(form->Edit2->text(), "25");
+    emit form->Image1->devicePixelRatioChanged(2);  // moved to a screen at 200 %
+    EXPECT_EQ(form->Edit2->text(), "25") << "the chosen count, not the mines left";
+    emit form->Image1->devicePixelRatioChanged(1);  // and back
+    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(form->Edit2->text(), "25");
+}
