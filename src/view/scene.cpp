@@ -63,7 +63,8 @@ void DrawFrame(Canvas& canvas, const GameState& state, QRgb surfaceColour) {
     canvas.setPenColour(Black);
     // Where the device pixel ratio makes a line wider than a logical pixel,
     // the horizon and the shadow's edge, which end beside the box's lines,
-    // reach into them; the box's lines go on top. At 1x this changes nothing.
+    // reach into them; the box's lines go on top again. At 1x no line is
+    // wider than its pixel, and nothing needs mending.
     if (canvas.scale() != 1) drawBox();
 }
 
