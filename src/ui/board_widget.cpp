@@ -4,22 +4,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-BoardWidget::BoardWidget(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
-    setFixedSize(picture.deviceIndependentSize().toSize());
+BoardWidget::BoardWidget(std::shared_ptr<const QImage> picture, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)) {
+    setFixedSize(picture_->deviceIndependentSize().toSize());
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
 }
 
-void BoardWidget::setPicture(const QImage& picture) {
-    picture_ = picture;
+void BoardWidget::setPicture(std::shared_ptr<const QImage> picture) {
+    picture_ = std::move(picture);
     update();
 }
 
 void BoardWidget::paintEvent(QPaintEvent*) {
     // A picture of another ratio would be stretched: ask for one of ours,
     // whose setPicture paints again.
-    if (devicePixelRatioF() != picture_.devicePixelRatio()) emit devicePixelRatioChanged(devicePixelRatioF());
+    if (devicePixelRatioF() != picture_->devicePixelRatio()) emit devicePixelRatioChanged(devicePixelRatioF());
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, *picture_);
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {

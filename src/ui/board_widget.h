@@ -5,18 +5,20 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
 // Shows the board picture unscaled at its own size and reports mouse presses
-// to its owner; it decides nothing itself. It keeps its own copy of the
-// picture (a shared one until the owner draws the next). The picture is
+// to its owner; it decides nothing itself. It shares the picture with its
+// owner, who draws into it, and keeps it alive while it shows it. The picture is
 // drawn at the screen's device pixel ratio; when the widget finds itself on
 // a screen of another ratio, it asks for the picture anew.
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit BoardWidget(const QImage& picture, QWidget* parent = nullptr);
+    explicit BoardWidget(std::shared_ptr<const QImage> picture, QWidget* parent = nullptr);
 
-    // Shows a new picture of the same size.
-    void setPicture(const QImage& picture);
+    // Shows the picture (again, after the owner has drawn into it).
+    void setPicture(std::shared_ptr<const QImage> picture);
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);
@@ -27,5 +29,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QImage picture_;
+    std::shared_ptr<const QImage> picture_;
 };

@@ -62,7 +62,7 @@ std::uint32_t millisecondsSinceMidnightUtc() {
 TForm1::TForm1(ErrorReporter& reporter)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      canvas_(PictureSize, PictureSize, devicePixelRatioF()),
+      canvas_(std::make_shared<Canvas>(PictureSize, PictureSize, devicePixelRatioF())),
       reporter_(reporter) {
     setWindowTitle("Quaderfeld");
     setWindowIcon(programIcons());
@@ -88,7 +88,7 @@ void TForm1::buildControls() {
     client->setFixedSize(442, 388);
     setCentralWidget(client);
 
-    Image1 = new BoardWidget(canvas_.image(), client);
+    Image1 = new BoardWidget(picture(), client);
     Image1->move(8, 8);
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
     connect(Image1, &BoardWidget::devicePixelRatioChanged, this, &TForm1::drawAtRatio);
@@ -197,29 +197,35 @@ void TForm1::FormCreate() {
     Game.FieldMax = 4;
     Game.MineCount = 15;
     Game.SettingsMode = false;
-    canvas_.setFont(boardFont());
+    canvas_->setFont(boardFont());
     Neu1Click();
     Panel1->setText(" Viel Spaß mit Quaderfeld!");
 }
 
 void TForm1::DrawBoard() {
-    Edit2->setText(::DrawBoard(canvas_, Game));
-    Image1->setPicture(canvas_.image());
+    Edit2->setText(::DrawBoard(*canvas_, Game));
+    Image1->setPicture(picture());
 }
 
 void TForm1::DrawPaused() {
-    ::DrawPaused(canvas_, Game);
-    Image1->setPicture(canvas_.image());
+    ::DrawPaused(*canvas_, Game);
+    Image1->setPicture(picture());
+}
+
+std::shared_ptr<const QImage> TForm1::picture() const {
+    // Shares the canvas itself: the widget shows the latest drawing without
+    // a copy, and keeps the canvas alive for as long as it shows it.
+    return {canvas_, &canvas_->image()};
 }
 
 void TForm1::drawAtRatio(qreal ratio) {
-    Canvas atRatio(PictureSize, PictureSize, ratio);
-    atRatio.setFont(canvas_.font());
+    auto atRatio = std::make_shared<Canvas>(PictureSize, PictureSize, ratio);
+    atRatio->setFont(canvas_->font());
     canvas_ = std::move(atRatio);
     // The same picture again; the mine box keeps what it shows.
-    if (Game.Paused) ::DrawPaused(canvas_, Game);
-    else ::DrawBoard(canvas_, Game);
-    Image1->setPicture(canvas_.image());
+    if (Game.Paused) ::DrawPaused(*canvas_, Game);
+    else ::DrawBoard(*canvas_, Game);
+    Image1->setPicture(picture());
 }
 
 void TForm1::Neu1Click() {

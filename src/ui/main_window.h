@@ -119,6 +119,7 @@ private:
     void DrawBoard();
     void DrawPaused();
     void drawAtRatio(qreal ratio);
+    std::shared_ptr<const QImage> picture() const;
     void changeLayer(int step);
     void showSettingsControls(bool settings);
     void handleWin();
@@ -127,7 +128,7 @@ private:
     static constexpr int MaxClockSeconds = 9999;
     GameState Game;
     int clockSeconds_ = 0;  // what the clock box shows
-    Canvas canvas_;
+    std::shared_ptr<Canvas> canvas_;  // shared with the board widget, which shows it
     RandomSource random_;
     ErrorReporter& reporter_;
 };

@@ -7,20 +7,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+std::shared_ptr<QImage> filledPicture(QRgb colour, qreal ratio = 1) {
+    auto picture = std::make_shared<QImage>(QSize(353, 353) * ratio, QImage::Format_RGB32);
+    picture->setDevicePixelRatio(ratio);
+    picture->fill(colour);
+    return picture;
+}
+}  // namespace
+
 TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
-    QImage picture(353, 353, QImage::Format_RGB32);
-    picture.fill(Aqua);
-    picture.setPixel(10, 20, LabelRed);
+    const auto picture = filledPicture(Aqua);
+    picture->setPixel(10, 20, LabelRed);
     BoardWidget widget(picture);
     EXPECT_EQ(widget.size(), QSize(353, 353));
-    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), *picture);
 
-    QImage next = picture;
-    next.fill(Black);
-    widget.setPicture(next);
-    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), next);
-    picture = QImage();  // the widget's picture does not depend on the one it was given
-    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), next);
+    // The owner draws into the shared picture, then shows it again.
+    picture->setPixel(10, 20, Black);
+    widget.setPicture(picture);
+    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), *picture);
 
     QSignalSpy presses(&widget, &BoardWidget::pressed);
     QTest::mousePress(&widget, Qt::RightButton, Qt::NoModifier, QPoint(40, 50));
@@ -33,18 +39,13 @@ TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
 }
 
 TEST(BoardWidget, AsksForThePictureAnewWhenItsScreenHasAnotherPixelRatio) {
-    QImage picture(353, 353, QImage::Format_RGB32);
-    picture.fill(Aqua);
-    BoardWidget widget(picture);
+    BoardWidget widget(filledPicture(Aqua));
     QSignalSpy asks(&widget, &BoardWidget::devicePixelRatioChanged);
     widget.grab();
     EXPECT_EQ(asks.size(), 0) << "a picture of the screen's own ratio";
 
     // As if the window had moved here from a screen at twice the ratio.
-    QImage sharper(706, 706, QImage::Format_RGB32);
-    sharper.setDevicePixelRatio(2);
-    sharper.fill(Aqua);
-    widget.setPicture(sharper);
+    widget.setPicture(filledPicture(Aqua, 2));
     widget.grab();
     ASSERT_EQ(asks.size(), 1);
     EXPECT_EQ(asks[0][0].toReal(), widget.devicePixelRatioF());
