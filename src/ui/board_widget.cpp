@@ -3,10 +3,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 BoardWidget::BoardWidget(std::shared_ptr<const QImage> picture, QWidget* parent)
     : QWidget(parent), picture_(std::move(picture)) {
-    setFixedSize(picture_->deviceIndependentSize().toSize());
+    const QSizeF size = picture_->deviceIndependentSize();
+    setFixedSize(qCeil(size.width()), qCeil(size.height()));
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
 }
 
@@ -20,6 +22,9 @@ void BoardWidget::paintEvent(QPaintEvent*) {
     // whose setPicture paints again.
     if (devicePixelRatioF() != picture_->devicePixelRatio()) emit devicePixelRatioChanged(devicePixelRatioF());
     QPainter painter(this);
+    // At some scales the picture ends a device pixel short of the widget.
+    if (picture_->deviceIndependentSize().width() < width() || picture_->deviceIndependentSize().height() < height())
+        painter.fillRect(rect(), palette().window());
     painter.drawImage(0, 0, *picture_);
 }
 

@@ -57,7 +57,9 @@ Canvas::Canvas(int width, int height, qreal scale)
       pen_(Black),
       brush_(White),
       fontColour_(Black) {
-    image_ = QImage(device(width), device(height), QImage::Format_RGB32);
+    // The picture ends with the line its last logical pixel can carry: at
+    // some scales that falls a device pixel short of round(width * scale).
+    image_ = QImage(device(width - 1) + lineWidth_, device(height - 1) + lineWidth_, QImage::Format_RGB32);
     image_.setDevicePixelRatio(scale);
     stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
     image_.fill(White);

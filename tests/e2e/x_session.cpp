@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x_session.h"
 
+#include "canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,8 +84,7 @@ QPoint RunningGame::boardOrigin(const QImage& screen, qreal scale) const {
 QImage RunningGame::board(qreal scale) const {
     const QImage screen = screenshot();
     const QPoint origin = boardOrigin(screen, scale);
-    const int size = static_cast<int>(std::floor(353 * scale + 0.5));
-    return screen.copy(origin.x(), origin.y(), size, size);
+    return screen.copy(QRect(origin, Canvas(353, 353, scale).image().size()));
 }
 
 void RunningGame::click(int boardX, int boardY, int button) const {

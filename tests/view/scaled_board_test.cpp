@@ -16,7 +16,9 @@
 #include <vector>
 
 namespace {
-constexpr qreal Scales[] = {1, 1.25, 1.5, 1.75, 2, 2.5, 3};
+// The scales desktops offer, and 1.2, where a logical pixel's device pixels
+// and the line width differ most.
+constexpr qreal Scales[] = {1, 1.2, 1.25, 1.5, 1.75, 2, 2.5, 3};
 
 // A new game's board: every cell hidden.
 GameState emptyLayer(int fieldMax, int layer) {
@@ -128,6 +130,12 @@ TEST(ScaledBoard, RegionsLieWhereTheyLieAt1xAndOnlyThePalettesColoursShow) {
                         misplaced += !near[y * image.width() + x] && expected != Black && pixel != expected;
                     }
                 EXPECT_EQ(foreign, 0) << "pixels in colours the scene does not have";
+                int frameGaps = 0;  // the picture's outermost device pixels are its frame
+                for (int x = 0; x < image.width(); ++x)
+                    frameGaps += (image.pixel(x, 0) != Black) + (image.pixel(x, image.height() - 1) != Black);
+                for (int y = 0; y < image.height(); ++y)
+                    frameGaps += (image.pixel(0, y) != Black) + (image.pixel(image.width() - 1, y) != Black);
+                EXPECT_EQ(frameGaps, 0);
                 EXPECT_EQ(misplaced, 0) << "pixels away from the lines in another region than at 1x";
             }
     }
