@@ -177,17 +177,26 @@ void syncFolder(const std::string& folder) {
     if (directory.isOpen()) sys().fsync(directory.get());
 }
 
-// Closes the finished temporary file and renames it over the target; the
-// temporary name goes whatever fails.
-void publish(FileDescriptor& file, const std::string& temporary, const std::string& target) {
-    try {
-        file.closeOrRaise();
-        if (sys().rename(temporary.c_str(), target.c_str()) != 0) raiseErrno();
-    } catch (...) {
-        sys().unlink(temporary.c_str());
-        throw;
+// A temporary name beside the target: it goes again unless the file under
+// it has been renamed over the target.
+class TemporaryName {
+public:
+    explicit TemporaryName(std::string path = {}) : path_(std::move(path)) {}
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
+        if (!path_.empty()) sys().unlink(path_.c_str());
     }
-}
+    // Closes the finished file and renames it over the target.
+    void publish(FileDescriptor& file, const std::string& target) {
+        file.closeOrRaise();
+        if (sys().rename(path_.c_str(), target.c_str()) != 0) raiseErrno();
+        path_.clear();
+    }
+
+private:
+    std::string path_;
+};
 
 // Gives an unnamed file a temporary name beside the target; nullopt where
 // the system cannot (no /proc, and no right to link by descriptor).
@@ -214,31 +223,25 @@ bool replaceByNewFile(const std::string& target, mode_t mode, std::span<const st
     if (unnamed.isOpen()) {
         fillNewFile(unnamed, mode, content, recordSize);
         if (const auto name = nameUnnamedFile(unnamed, target)) {
-            publish(unnamed, *name, target);
+            TemporaryName(*name).publish(unnamed, target);
             return true;
         }
     }
 #endif
     // Where the file system has no unnamed files: a named temporary one.
-    std::string temporary;
-    FileDescriptor file;
-    for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-        temporary = temporaryName(target);
-        file = openFile(temporary, O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (!file.isOpen() && errno != EEXIST) break;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = temporaryName(target);
+        FileDescriptor file = openFile(candidate, O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (file.isOpen()) {
+            TemporaryName temporary(std::move(candidate));
+            fillNewFile(file, mode, content, recordSize);
+            temporary.publish(file, target);
+            return true;
+        }
+        if (errno != EEXIST) break;
     }
-    if (!file.isOpen()) {
-        if (isWriteRefusal(errno)) return false;
-        raiseErrno();
-    }
-    try {
-        fillNewFile(file, mode, content, recordSize);
-    } catch (...) {
-        sys().unlink(temporary.c_str());
-        throw;
-    }
-    publish(file, temporary, target);
-    return true;
+    if (isWriteRefusal(errno)) return false;
+    raiseErrno();
 }
 
 void writeInPlace(FileDescriptor& file, std::span<const std::uint8_t> content, std::size_t recordSize) {

@@ -9,7 +9,7 @@ BoardWidget::BoardWidget(std::shared_ptr<const QImage> picture, QWidget* parent)
     : QWidget(parent), picture_(std::move(picture)) {
     const QSizeF size = picture_->deviceIndependentSize();
     setFixedSize(qCeil(size.width()), qCeil(size.height()));
-    setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers every pixel
 }
 
 void BoardWidget::setPicture(std::shared_ptr<const QImage> picture) {
