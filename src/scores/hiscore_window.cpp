@@ -2,8 +2,6 @@
 #include "hiscore_window.h"
 
 #include "mine_counts.h"
-#include "score_file.h"
-#include "score_store.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -12,9 +10,19 @@
 #include <QPushButton>
 #include <QStringList>
 
-TForm2::TForm2(ErrorReporter& reporter)
+namespace {
+template <typename Control>
+Control* named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+}
+}  // namespace
+
+TForm2::TForm2(ErrorReporter& reporter, ScoreStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      store_(std::move(store)),
       reporter_(reporter) {
+    setObjectName("Form2");
     setWindowTitle("Highscore");
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
@@ -22,29 +30,28 @@ TForm2::TForm2(ErrorReporter& reporter)
     move(299, 146);
     setFixedSize(227, 326);
 
-    Label1 = new QLabel("Feldgröße, Minen, Name und Zeit", this);
+    Label1 = named(new QLabel("Feldgröße, Minen, Name und Zeit", this), "Label1");
     Label1->setGeometry(8, 8, 190, 13);
     QFont bold = font;
     bold.setBold(true);
     Label1->setFont(bold);
 
-    Button1 = new QPushButton("OK", this);
+    Button1 = named(new QPushButton("OK", this), "Button1");
     Button1->setGeometry(24, 296, 75, 25);
-    Button2 = new QPushButton("Löschen", this);
+    Button2 = named(new QPushButton("Löschen", this), "Button2");
     Button2->setGeometry(112, 296, 75, 25);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = named(new QPlainTextEdit(this), "Memo1");
     Memo1->setGeometry(0, 24, 225, 233);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-    Edit1 = new QLineEdit("Gewinner", this);
+    Edit1 = named(new QLineEdit("Gewinner", this), "Edit1");
     Edit1->setGeometry(8, 264, 89, 21);
-    Edit1->hide();
-    Button3 = new QPushButton("Name eintragen", this);
+    Button3 = named(new QPushButton("Name eintragen", this), "Button3");
     Button3->setGeometry(104, 264, 97, 25);
-    Button3->hide();
+    showWaiting(false);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Memo1);
@@ -59,8 +66,8 @@ TForm2::TForm2(ErrorReporter& reporter)
 
 void TForm2::FormCreate() {
     try {
-        const ScoreFileAccess access = probeFile(ScoreFileName);
-        if (access.state == ScoreFileAccess::State::Missing) ResetScores(Scores);
+        const ScoreFileAccess access = store_.probe();
+        if (access.state == ScoreFileAccess::State::Missing) store_.ResetScores(Scores);
         ListScores();
         // A file that cannot be written is listed all the same; the box says
         // at once that new entries cannot be saved.
@@ -72,7 +79,7 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::ListScores() {
-    LoadScores(Scores);
+    store_.LoadScores(Scores);
     QStringList lines;
     for (int sizeIndex = SmallestSizeIndex; sizeIndex <= LargestSizeIndex; ++sizeIndex)
         for (int mineStep = 0; mineStep < MineSteps; ++mineStep)
@@ -81,29 +88,27 @@ void TForm2::ListScores() {
 }
 
 void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time) {
-    LoadScores(Scores);
-    // The reload forgot the pending entry's time; a win handled again must
-    // still meet it, not the stored time it beat.
-    const bool repeated = PendingTime && PendingSize == sizeIndex && PendingStep == mineStep;
-    if (time >= (repeated ? *PendingTime : Scores(sizeIndex, mineStep).time())) return;
-    // A better time in another game must not push out the win still waiting
+    const WonTime won{sizeIndex, mineStep, time};
+    try {
+        store_.LoadScores(Scores);
+    } catch (const ScoreIoError& error) {
+        // The win is judged against what could be read all the same; its
+        // store reads the file again and keeps any better time there.
+        reporter_.report(error);
+    }
+    if (!pending_.beats(Scores, won)) return;
+    // A better time in another game must not push out a win still waiting
     // for its name: that one is stored first, by the name in the box.
-    if (PendingTime && !repeated) storePendingEntry();
-    Edit1->show();
-    Button3->show();
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
-    Scores(sizeIndex, mineStep).setTime(time);
-    PendingStep = mineStep;
-    PendingSize = sizeIndex;
-    PendingTime = time;
+    if (pending_.othersWait(won)) storeWaitingTimes();
+    pending_.wait(won);
+    showWaiting(true);
 }
 
 void TForm2::Button1Click() { close(); }
 
 void TForm2::Button2Click() {
     try {
-        ClearScores(Scores);
+        store_.ClearScores(Scores);
         ListScores();
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
@@ -111,28 +116,34 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button3Click() {
-    if (!PendingTime) return;
+    if (pending_.waiting()) storeWaitingTimes();
+}
+
+void TForm2::storeWaitingTimes() {
+    const std::string name = nameFromText(Edit1->text().toStdU32String());
     try {
-        storePendingEntry();
+        const std::vector<WonTime> waiting = pending_.times();
+        for (const WonTime& won : waiting) {
+            store_.StoreEntry(Scores, won, name);
+            pending_.stored(won);
+        }
+        showWaiting(false);
+        ListScores();
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
     }
 }
 
-void TForm2::storePendingEntry() {
-    const std::int32_t time = *PendingTime;
-    PendingTime.reset();
-    Edit1->hide();
-    Button3->hide();
-    Button1->setEnabled(true);
-    Button2->setEnabled(true);
-    StoreEntry(Scores, PendingSize, PendingStep, time, nameFromText(Edit1->text().toStdU32String()));
-    ListScores();
+void TForm2::showWaiting(bool waiting) {
+    Edit1->setVisible(waiting);
+    Button3->setVisible(waiting);
+    Button1->setEnabled(!waiting);
+    Button2->setEnabled(!waiting);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
     // While a name is awaited the window offers no way to close it, and the
     // window manager's close must not lose the entry either.
-    if (PendingTime) event->ignore();
+    if (pending_.waiting()) event->ignore();
     else event->accept();
 }

@@ -1,22 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The names of this window and its controls are fixed by the game's design:
+// The names of this window and its controls are fixed by the game's design
+// (each control also carries its name as its object name):
 //
 //   TForm2      the high-score window     Edit1     the winner's name box
 //   Label1      the heading               Button3   "Name eintragen"
 //   Memo1       the list of 64 entries    Button1   "OK"
 //   Scores      the table in memory       Button2   "Löschen"
-//   PendingSize, PendingStep   the entry waiting for a name
+//   pending_    the won times waiting for a name: PendingSize and
+//               PendingStep are each one's sizeIndex and mineStep
 //   ListScores, OfferEntry     what the main window asks of it
 
 #include "error_reporter.h"
+#include "pending_entry.h"
+#include "score_store.h"
 #include "score_table.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -25,20 +28,38 @@ class QPushButton;
 
 // The high-score window: lists the 64 best times, clears them, and takes the
 // winner's name when the main window reports a better time. It stays on top
-// and has no border icons; OK hides it.
+// and has no border icons; OK hides it. Failures of the file are shown by
+// the reporter; none leaves the window.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(ErrorReporter& reporter);
+    explicit TForm2(ErrorReporter& reporter, ScoreStore store = ScoreStore());
 
     // Loads the table and lists it. Raises ScoreIoError.
     void ListScores();
-    // A won game: if time beats the stored one, asks for the winner's name.
-    // Raises ScoreIoError when the table cannot be loaded.
+    // A won game: if the time beats the stored one, asks for the winner's
+    // name. A file that cannot be read in full is reported, and the time is
+    // judged against what could be read.
     void OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time);
-    // "Name eintragen": stores the entry that waits for a name, by the name
-    // box's text. Also run when the program ends, so no won time is lost.
+    // "Name eintragen": stores the waiting times by the name box's text.
+    // Also run when the program ends, so no won time is lost.
     void Button3Click();
+
+    const PendingEntry& pending() const { return pending_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    // Stores every waiting time, each as soon as it can; what cannot be
+    // stored keeps waiting, with the box saying why.
+    void storeWaitingTimes();
+    // The name box and "Name eintragen" while a time waits, OK and
+    // "Löschen" while none does.
+    void showWaiting(bool waiting);
 
     QLabel* Label1;
     QPushButton* Button1;  // OK
@@ -48,21 +69,7 @@ public:
     QPushButton* Button3;  // Name eintragen
 
     ScoreTable Scores;
-    // The entry that waits for a name, and the time that was won for it: kept
-    // apart from the table, which every load replaces.
-    std::int32_t PendingSize = 0;
-    std::int32_t PendingStep = 0;
-    std::optional<std::int32_t> PendingTime;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    // Stores the pending entry and goes back to browsing. Raises ScoreIoError.
-    void storePendingEntry();
-
+    PendingEntry pending_;
+    const ScoreStore store_;
     ErrorReporter& reporter_;
 };

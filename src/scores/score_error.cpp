@@ -2,7 +2,6 @@
 #include "score_error.h"
 
 #include <cerrno>
-#include <system_error>
 
 ScoreIoError::ScoreIoError(Kind kind, int code, const std::string& message)
     : std::runtime_error(message), kind_(kind), code_(code) {}
@@ -21,6 +20,11 @@ ScoreIoError ScoreIoError::shortWrite() {
 
 ScoreIoError ScoreIoError::notRegularFile() {
     return {Kind::NotRegularFile, 102, "Keine gewöhnliche Datei (sondern etwa ein Gerät oder eine Pipe)"};
+}
+
+ScoreIoError ScoreIoError::lockHeld() {
+    return {Kind::LockHeld, 103,
+            "Die Datei ist gesperrt: eine andere Kopie des Spiels schreibt sie gerade. Bitte gleich noch einmal versuchen"};
 }
 
 std::string systemErrorMessage(int errorNumber) {
@@ -45,7 +49,21 @@ std::string systemErrorMessage(int errorNumber) {
     case ETXTBSY: return "Das Programm wird gerade ausgeführt";
     case EINTR: return "Unterbrechung während des Betriebssystemaufrufs";
     case ENAMETOOLONG: return "Der Dateiname ist zu lang";
-    case EWOULDBLOCK: return "Die Datei ist gesperrt: eine andere Kopie des Spiels schreibt sie gerade";
-    default: return std::generic_category().message(errorNumber);
+    case EXDEV: return "Ungültige Verknüpfung über Gerätegrenzen hinweg";
+#ifdef ESTALE
+    case ESTALE: return "Veraltete Dateizugriffsnummer: die Datei auf dem Netzlaufwerk ist nicht mehr erreichbar";
+#endif
+    case ENOTCONN: return "Der Transportendpunkt ist nicht verbunden";
+    case EOPNOTSUPP: return "Die Operation wird nicht unterstützt";
+    case ENOLCK: return "Keine Sperren verfügbar";
+    // The same number as EWOULDBLOCK on most systems; a lock that another
+    // copy holds is reported by ScoreIoError::lockHeld, never as this.
+    case EAGAIN: return "Die Ressource ist zur Zeit nicht verfügbar";
+    case ECANCELED: return "Der Vorgang wurde abgebrochen";
+    case EINVAL: return "Ungültiges Argument";
+    case ENOMEM: return "Nicht genügend Hauptspeicher verfügbar";
+    case EMLINK: return "Zu viele Verknüpfungen";
+    case EEXIST: return "Die Datei existiert bereits";
+    default: return "Unbekannter Fehler des Betriebssystems (Nummer " + std::to_string(errorNumber) + ")";
     }
 }

@@ -4,18 +4,22 @@
 #include <stdexcept>
 #include <string>
 
-// A failure of the high-score file. Short reads and writes and a file of the
-// wrong type have codes of their own (100, 101, 102), kept apart from the
-// operating system's error numbers, some of which are 100 and 101 as well.
+// A failure of the high-score file. Short reads and writes, a file of the
+// wrong type and a lock another copy of the game holds have codes of their
+// own (100 to 103), kept apart from the operating system's error numbers,
+// some of which are 100 and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
-    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile };
+    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld };
 
     static ScoreIoError fromSystem(int errorNumber);
     static ScoreIoError shortRead();
     static ScoreIoError shortWrite();
     // A FIFO, device or socket in the file's place: never read or replaced.
     static ScoreIoError notRegularFile();
+    // Another copy of the game holds the file's lock for longer than a
+    // window may wait.
+    static ScoreIoError lockHeld();
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }
@@ -26,6 +30,7 @@ private:
     int code_;
 };
 
-// The message for an operating system error number: German for the errors a
-// player can meet with the high-score file, the system's own text otherwise.
+// The message for an operating system error number, in German: a text of
+// its own for every error the high-score file can meet, and a sentence with
+// the number for any other.
 std::string systemErrorMessage(int errorNumber);

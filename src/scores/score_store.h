@@ -1,36 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pending_entry.h"
+#include "score_file.h"
 #include "score_table.h"
 
+#include <string>
 #include <string_view>
+
+class ScoreFileLock;
 
 // The high-score file: "qufehisc.dat" in the current folder, 64 records of
 // 20 bytes in the order of the table, nothing else.
 inline constexpr const char* ScoreFileName = "qufehisc.dat";
 
-// Replaces the table by the file's content. A missing file is written anew
-// with the default entries; a file that can be read but not written is read.
-// Any other failure is raised after the records read before it have been
-// taken; a file shorter than 1280 bytes raises code 100 at its first
-// incomplete record, whose bytes that were there are taken too.
-void LoadScores(ScoreTable& Scores);
+// The table's operations on one high-score file. Failures are raised as
+// ScoreIoError. No operation waits more than a moment for a lock another
+// copy of the game holds.
+class ScoreStore {
+public:
+    explicit ScoreStore(std::string path = ScoreFileName) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
 
-// Writes the whole table as the file.
-void SaveScores(const ScoreTable& Scores);
+    // How the file can be opened now; nothing is read or written.
+    ScoreFileAccess probe() const { return probeFile(path_); }
 
-// Every entry becomes 9999 seconds by "Unknown", then the table is saved.
-void ResetScores(ScoreTable& Scores);
+    // Replaces the table by the file's content. A missing file is written
+    // anew with the default entries; a file that can be read but not
+    // written is read; a file another copy keeps locked is read as it
+    // stands. Any other failure is raised after the records read before it
+    // have been taken. A file shorter than 1280 bytes raises code 100, with
+    // the records past its end as default entries and the one it cuts
+    // holding the bytes it has.
+    void LoadScores(ScoreTable& Scores) const;
 
-// The changes the player makes. Each reads the file as it is now, changes
-// only what it names and saves, with the file locked against other copies of
-// the game for the whole of it, so that no copy writes back a table it read
-// before another copy's change. A file cut short is completed from the table.
+    // Writes the whole table as the file.
+    void SaveScores(const ScoreTable& Scores) const;
 
-// Stores a won time with the winner's name (Windows-1252, at most 13 bytes),
-// unless the file meanwhile holds a time as good for that game. Returns
-// whether it was stored.
-bool StoreEntry(ScoreTable& Scores, int sizeIndex, int mineStep, std::int32_t time, std::string_view name);
+    // Every entry becomes 9999 seconds by "Unknown", then the table is saved.
+    void ResetScores(ScoreTable& Scores) const;
 
-// Resets every entry of the file, as ResetScores does.
-void ClearScores(ScoreTable& Scores);
+    // The changes the player makes. Each reads the file as it is now,
+    // changes only what it names and saves, with the file locked against
+    // other copies of the game for the whole of it, so that no copy writes
+    // back a table it read before another copy's change. A file cut short is
+    // made whole, keeping every record it had.
+
+    // Stores a won time with the winner's name (Windows-1252, at most 13
+    // bytes), unless the file meanwhile holds a time as good for that game.
+    // Returns whether it was stored.
+    bool StoreEntry(ScoreTable& Scores, const WonTime& won, std::string_view name) const;
+
+    // Resets every entry of the file, as ResetScores does.
+    void ClearScores(ScoreTable& Scores) const;
+
+private:
+    ScoreFileLock lock() const;
+    void loadForChange(const ScoreFileLock& lock, ScoreTable& Scores) const;
+    void saveUnder(const ScoreFileLock& lock, const ScoreTable& Scores) const;
+    void resetUnder(const ScoreFileLock& lock, ScoreTable& Scores) const;
+    // Reads the file into the table; false for a missing file.
+    bool readTable(ScoreTable& Scores) const;
+
+    std::string path_;
+};

@@ -26,7 +26,21 @@ struct SystemCalls {
     std::function<int(int fd, int operation)> flock;
 };
 
-// The table in use; tests swap entries and put the real ones back.
+// The table in use.
 SystemCalls& systemCalls();
 // The real calls.
 SystemCalls realSystemCalls();
+
+// Puts back, when it goes, the table as it was when it came: a test that
+// replaces calls through it leaves no fault installed for the next one.
+class ScopedSystemCalls {
+public:
+    ScopedSystemCalls() : saved_(systemCalls()) {}
+    ~ScopedSystemCalls() { systemCalls() = saved_; }
+    ScopedSystemCalls(const ScopedSystemCalls&) = delete;
+    ScopedSystemCalls& operator=(const ScopedSystemCalls&) = delete;
+    SystemCalls* operator->() { return &systemCalls(); }
+
+private:
+    SystemCalls saved_;
+};

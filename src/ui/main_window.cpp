@@ -59,7 +59,7 @@ std::uint32_t millisecondsSinceMidnightUtc() {
 }
 }  // namespace
 
-TForm1::TForm1(ErrorReporter& reporter)
+TForm1::TForm1(ErrorReporter& reporter, ScoreStore scores)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       canvas_(std::make_shared<Canvas>(PictureSize, PictureSize, devicePixelRatioF())),
@@ -75,10 +75,14 @@ TForm1::TForm1(ErrorReporter& reporter)
 
     // The other two windows come after this one, help first.
     Form3 = std::make_unique<TForm3>();
-    Form2 = std::make_unique<TForm2>(reporter_);
+    Form2 = std::make_unique<TForm2>(reporter_, std::move(scores));
     setFrameButtons(*this, FrameButtons::MinimiseAndClose);
     setFrameButtons(*Form3, FrameButtons::MinimiseAndClose);
     setFrameButtons(*Form2, FrameButtons::None);
+#ifndef QT_NO_SESSIONMANAGER
+    // A desktop that logs out asks first: a waiting name is stored then.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { Form2->Button3Click(); });
+#endif
 }
 
 TForm1::~TForm1() = default;
@@ -275,12 +279,7 @@ void TForm1::handleWin() {
         Panel1->setText(" Cheater !-(");
         return;
     }
-    try {
-        Form2->OfferEntry(Game.FieldMax, MineStepOf(edgeOf(Game), Game.MineCount), clockSeconds_);
-    } catch (const ScoreIoError& error) {
-        reporter_.report(error);  // the rest of the win is skipped
-        return;
-    }
+    Form2->OfferEntry(Game.FieldMax, MineStepOf(edgeOf(Game), Game.MineCount), clockSeconds_);
     Panel1->setText(" GEWONNEN !-)");
     Pause1->setEnabled(false);
 }

@@ -26,6 +26,7 @@
 #include "canvas.h"
 #include "clock.h"
 #include "error_reporter.h"
+#include "score_store.h"
 #include "game_state.h"
 #include "mines.h"
 
@@ -51,7 +52,8 @@ class TForm3;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(ErrorReporter& reporter);
+    // The high-score window keeps its scores in `scores`.
+    explicit TForm1(ErrorReporter& reporter, ScoreStore scores = ScoreStore());
     ~TForm1() override;
 
     const GameState& game() const { return Game; }

@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "score_store.h"
 #include "system_calls.h"
-#include "temp_current_dir.h"
+#include "temp_folder.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
-// A test in a fresh current folder whose file system calls the test may
-// replace: each replaced call goes back to the real one afterwards.
-class FaultInjectionTest : public TempCurrentDirTest {
+// A test of the high-score file in a fresh folder, whose file system calls
+// the test may replace through `calls`: each replaced call goes back to the
+// real one when the test ends.
+class FaultInjectionTest : public TempFolderTest {
 protected:
-    void TearDown() override {
-        systemCalls() = realSystemCalls();
-        TempCurrentDirTest::TearDown();
-    }
-    static SystemCalls& calls() { return systemCalls(); }
     static int fail(int errorNumber) {
         errno = errorNumber;
         return -1;
     }
-    static bool isScoreFile(const char* path) { return std::strcmp(path, "qufehisc.dat") == 0; }
+    bool isScoreFile(const char* path) const { return path == scorePath; }
+
+    ScopedSystemCalls calls;
+    const std::string scorePath = inFolder();
+    const ScoreStore store{scorePath};
 };

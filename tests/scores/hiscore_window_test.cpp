@@ -14,36 +14,51 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
 class HighScoreWindow : public FaultInjectionTest {
 protected:
-    QStringList listed() const { return window->Memo1->toPlainText().split('\n'); }
+    // The window's controls, found by the names the game's design gives them.
+    template <typename Control = QPushButton>
+    Control* control(TForm2& form, const char* name) const {
+        Control* found = form.findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* nameBox(TForm2& form) const { return control<QLineEdit>(form, "Edit1"); }
+    QLineEdit* nameBox() const { return nameBox(*window); }
+    QPushButton* button(const char* name) const { return control(*window, name); }
+    QStringList listed() const { return control<QPlainTextEdit>(*window, "Memo1")->toPlainText().split('\n'); }
     bool entryPending() const {
-        return window->Edit1->isVisibleTo(window.get()) && window->Button3->isVisibleTo(window.get()) &&
-               !window->Button1->isEnabled() && !window->Button2->isEnabled();
+        return nameBox()->isVisibleTo(window.get()) && button("Button3")->isVisibleTo(window.get()) &&
+               !button("Button1")->isEnabled() && !button("Button2")->isEnabled();
+    }
+    bool browsing() const {
+        return !nameBox()->isVisibleTo(window.get()) && !button("Button3")->isVisibleTo(window.get()) &&
+               button("Button1")->isEnabled() && button("Button2")->isEnabled();
     }
     void enterName(const QString& name) {
-        window->Edit1->clear();
-        typeText(window->Edit1, name);
-        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        nameBox()->clear();
+        typeText(nameBox(), name);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
     }
-    void create() { window = std::make_unique<TForm2>(reporter); }
+    void create() { window = std::make_unique<TForm2>(reporter, store); }
     void enterName(TForm2& other, const QString& name) {
-        other.Edit1->setText(name);
-        QTest::mouseClick(other.Button3, Qt::LeftButton);
+        nameBox(other)->setText(name);
+        QTest::mouseClick(control(other, "Button3"), Qt::LeftButton);
+    }
+    ScoreTable storedTable() const {
+        ScoreTable table;
+        store.LoadScores(table);
+        return table;
     }
 
     RecordingReporter reporter;
     std::unique_ptr<TForm2> window;
 };
-
-ScoreTable storedTable() {
-    ScoreTable table;
-    LoadScores(table);
-    return table;
-}
 }  // namespace
 
 TEST_F(HighScoreWindow, StartsHiddenListingANewFileOfDefaults) {
@@ -55,27 +70,27 @@ TEST_F(HighScoreWindow, StartsHiddenListingANewFileOfDefaults) {
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
-    EXPECT_EQ(window->Label1->text(), "Feldgröße, Minen, Name und Zeit");
-    EXPECT_EQ(window->Button1->text(), "OK");
-    EXPECT_EQ(window->Button2->text(), "Löschen");
-    EXPECT_EQ(window->Button3->text(), "Name eintragen");
+    EXPECT_EQ(control<QLabel>(*window, "Label1")->text(), "Feldgröße, Minen, Name und Zeit");
+    EXPECT_EQ(button("Button1")->text(), "OK");
+    EXPECT_EQ(button("Button2")->text(), "Löschen");
+    EXPECT_EQ(button("Button3")->text(), "Name eintragen");
     EXPECT_FALSE(entryPending());
-    EXPECT_TRUE(window->Memo1->isReadOnly());
+    EXPECT_TRUE(control<QPlainTextEdit>(*window, "Memo1")->isReadOnly());
 
     const QStringList lines = listed();
     ASSERT_EQ(lines.size(), 64);
     EXPECT_EQ(lines.first(), "4, 5, Unknown, 9999s");
     EXPECT_EQ(lines[16], "5, 10, Unknown, 9999s");
     EXPECT_EQ(lines.last(), "7, 42, Unknown, 9999s");
-    EXPECT_EQ(fileBytes(ScoreFileName).size(), 1280u);
+    EXPECT_EQ(fileBytes(scorePath).size(), 1280u);
     EXPECT_TRUE(reporter.codes.empty());
 }
 
 TEST_F(HighScoreWindow, StartsWithAnEmptyListWhenTheFileCannotBeMade) {
-    ASSERT_EQ(::mkdir(ScoreFileName, 0755), 0);
+    ASSERT_EQ(::mkdir(scorePath.c_str(), 0755), 0);
     create();
     EXPECT_EQ(reporter.codes, std::vector<int>{EISDIR});
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(control<QPlainTextEdit>(*window, "Memo1")->toPlainText().isEmpty());
 }
 
 TEST_F(HighScoreWindow, ABetterTimeTakesTheWinnersName) {
@@ -85,17 +100,17 @@ TEST_F(HighScoreWindow, ABetterTimeTakesTheWinnersName) {
 
     window->OfferEntry(5, 3, 42);
     ASSERT_TRUE(entryPending());
-    EXPECT_EQ(window->Edit1->text(), "Gewinner");
+    EXPECT_EQ(nameBox()->text(), "Gewinner");
     EXPECT_EQ(listed()[35], "6, 20, Unknown, 9999s") << "the list waits for the name";
 
     enterName("Zoë Müller-Lüdenscheidt");
     EXPECT_FALSE(entryPending());
     EXPECT_EQ(listed()[35], "6, 20, Zoë Müller-Lü, 42s") << "13 characters";
     EXPECT_EQ(storedTable()(5, 3).time(), 42);
-    EXPECT_EQ(window->Edit1->text(), "Zoë Müller-Lüdenscheidt") << "the box keeps what was typed";
+    EXPECT_EQ(nameBox()->text(), "Zoë Müller-Lüdenscheidt") << "the box keeps what was typed";
 
     window->OfferEntry(3, 0, 7);
-    EXPECT_EQ(window->Edit1->text(), "Zoë Müller-Lüdenscheidt");
+    EXPECT_EQ(nameBox()->text(), "Zoë Müller-Lüdenscheidt");
     enterName("");
     EXPECT_EQ(listed()[0], "4, 5, , 7s");
 
@@ -109,7 +124,7 @@ TEST_F(HighScoreWindow, ClearingResetsEveryEntryWithoutAQuestion) {
     create();
     window->OfferEntry(6, 15, 100);
     enterName("Ann");
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QTest::mouseClick(button("Button2"), Qt::LeftButton);
     const QStringList lines = listed();
     EXPECT_EQ(lines.filter(", Unknown, 9999s").size(), 64);
     EXPECT_EQ(storedTable()(6, 15).time(), 9999);
@@ -121,8 +136,7 @@ TEST_F(HighScoreWindow, APendingEntryKeepsItsTimeThroughFurtherOffers) {
     window->OfferEntry(4, 2, 50);  // the same win handled again
     window->OfferEntry(3, 0, 9999);  // another game, not better
     ASSERT_TRUE(entryPending());
-    EXPECT_EQ(window->PendingSize, 4);
-    EXPECT_EQ(window->PendingStep, 2);
+    EXPECT_EQ(window->pending().times(), (std::vector<WonTime>{{4, 2, 50}}));
     enterName("First");
     EXPECT_EQ(storedTable()(4, 2).time(), 50) << "stored with the time that was won";
     EXPECT_EQ(storedTable()(3, 0).time(), 9999);
@@ -138,16 +152,73 @@ TEST_F(HighScoreWindow, APendingEntryKeepsItsTimeThroughFurtherOffers) {
     EXPECT_EQ(std::string(storedTable()(6, 0).name()), "Second");
 }
 
-TEST_F(HighScoreWindow, AnOfferThatCannotLoadRaisesAndOffersNothing) {
+TEST_F(HighScoreWindow, AFileCutShortStillTakesTheWinAndIsMadeWhole) {
     create();
-    writeFile(ScoreFileName, std::vector<unsigned char>(100, 0));
-    try {
-        window->OfferEntry(3, 0, 1);
-        ADD_FAILURE() << "no error";
-    } catch (const ScoreIoError& error) {
-        EXPECT_EQ(error.code(), 100);
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1279}}) {
+        SCOPED_TRACE(testing::Message() << "a file of " << size << " bytes");
+        std::vector<unsigned char> old(size);
+        for (std::size_t i = 0; i < size; ++i) old[i] = "Unknown"[i % 7];  // times far above any win
+        writeFile(scorePath, old);
+        reporter.codes.clear();
+        window->OfferEntry(3, 0, 25);
+        EXPECT_EQ(reporter.codes, std::vector<int>{100}) << "the box says the file is short";
+        ASSERT_TRUE(entryPending()) << "and the win is offered all the same";
+        enterName("Kurt");
+        EXPECT_TRUE(browsing());
+        const auto file = fileBytes(scorePath);
+        ASSERT_EQ(file.size(), 1280u);
+        EXPECT_EQ(std::vector<unsigned char>(file.begin(), file.begin() + 9), (std::vector<unsigned char>{25, 0, 0, 0, 4, 'K', 'u', 'r', 't'}));
+        if (size > 20) {
+            EXPECT_EQ(std::vector<unsigned char>(file.begin() + 20, file.begin() + size),
+                      std::vector<unsigned char>(old.begin() + 20, old.end()))
+                << "every record the file had is kept";
+        }
+        EXPECT_EQ(listed()[0], "4, 5, Kurt, 25s");
     }
-    EXPECT_FALSE(entryPending());
+}
+
+TEST_F(HighScoreWindow, AFailedStoreKeepsTheWinWaitingForASecondPress) {
+    create();
+    window->OfferEntry(4, 5, 33);
+    const auto before = fileBytes(scorePath);
+    {
+        // A full disk: neither a new file nor the old one in place takes the table.
+        const ScopedSystemCalls diskFull;
+        calls->pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
+        enterName("Geduld");
+        EXPECT_EQ(reporter.codes, std::vector<int>{ENOSPC});
+        EXPECT_TRUE(entryPending()) << "the name box and \"Name eintragen\" stay";
+        EXPECT_EQ(window->pending().times(), (std::vector<WonTime>{{4, 5, 33}}));
+        EXPECT_EQ(fileBytes(scorePath), before);
+    }
+    QTest::mouseClick(button("Button3"), Qt::LeftButton);  // space freed: the second press stores it
+    EXPECT_TRUE(browsing());
+    EXPECT_FALSE(window->pending().waiting());
+    EXPECT_EQ(storedTable()(4, 5).time(), 33);
+    EXPECT_EQ(std::string(storedTable()(4, 5).name()), "Geduld");
+    EXPECT_EQ(listed()[21], "5, 15, Geduld, 33s");
+}
+
+TEST_F(HighScoreWindow, ALockHeldByAFrozenCopyNeitherFreezesThisOneNorDropsItsWin) {
+    create();
+    const int frozenCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(frozenCopy, LOCK_EX | LOCK_NB), 0);
+    window->OfferEntry(3, 2, 40);  // the file is read as it stands
+    ASSERT_TRUE(entryPending());
+    enterName("Warten");
+    EXPECT_EQ(reporter.codes, std::vector<int>{103}) << "the box says another copy holds the file";
+    EXPECT_TRUE(entryPending());
+    // A second win meanwhile, in another game: both wait.
+    window->OfferEntry(5, 0, 50);
+    EXPECT_EQ(window->pending().times(), (std::vector<WonTime>{{3, 2, 40}, {5, 0, 50}}));
+    EXPECT_EQ(storedTable()(3, 2).time(), 9999);
+
+    ::close(frozenCopy);
+    QTest::mouseClick(button("Button3"), Qt::LeftButton);
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(storedTable()(3, 2).time(), 40);
+    EXPECT_EQ(storedTable()(5, 0).time(), 50);
+    EXPECT_EQ(std::string(storedTable()(5, 0).name()), "Warten");
 }
 
 TEST_F(HighScoreWindow, OkHidesTheWindowButNotWhileANameIsAwaited) {
@@ -158,14 +229,14 @@ TEST_F(HighScoreWindow, OkHidesTheWindowButNotWhileANameIsAwaited) {
     window->close();
     EXPECT_TRUE(window->isVisible()) << "a pending entry cannot be closed away";
     enterName("Bo");
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    QTest::mouseClick(button("Button1"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(listed()[0], "4, 5, Bo, 5s") << "hiding keeps the list";
 }
 
 TEST_F(HighScoreWindow, TwoCopiesOfTheGameKeepEachOthersEntries) {
     create();
-    TForm2 otherCopy(reporter);
+    TForm2 otherCopy(reporter, store);
     window->OfferEntry(3, 0, 50);  // this copy waits for a name ...
     otherCopy.OfferEntry(4, 0, 40);
     enterName(otherCopy, "Bob");   // ... while the other one stores its own
@@ -178,42 +249,42 @@ TEST_F(HighScoreWindow, TwoCopiesOfTheGameKeepEachOthersEntries) {
 
 TEST_F(HighScoreWindow, AFileThatCanOnlyBeReadIsListedWithTheBoxSayingWhy) {
     ScoreTable table;
-    ResetScores(table);
+    store.ResetScores(table);
     table(3, 0).setTime(12);
     table(3, 0).setName("Eva");
-    SaveScores(table);
-    const auto file = fileBytes(ScoreFileName);
-    calls().open = [real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+    store.SaveScores(table);
+    const auto file = fileBytes(scorePath);
+    calls->open = [this, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
         if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EACCES);
         return real(path, flags, mode);
     };
     create();
     EXPECT_EQ(reporter.codes, std::vector<int>{EACCES});
     EXPECT_EQ(listed()[0], "4, 5, Eva, 12s");
-    EXPECT_EQ(fileBytes(ScoreFileName), file);
+    EXPECT_EQ(fileBytes(scorePath), file);
 }
 
 TEST_F(HighScoreWindow, AFifoInTheFilesPlaceDoesNotHangTheStart) {
-    ASSERT_EQ(::mkfifo(ScoreFileName, 0644), 0);
+    ASSERT_EQ(::mkfifo(scorePath.c_str(), 0644), 0);
     create();
     EXPECT_EQ(reporter.codes, std::vector<int>{102});
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(control<QPlainTextEdit>(*window, "Memo1")->toPlainText().isEmpty());
 }
 
 TEST_F(HighScoreWindow, ControlCharactersInANameNeverSplitItsLine) {
     create();
     window->OfferEntry(3, 0, 5);
-    window->Edit1->setText("Al\nBo\tC\x7f");  // pasted, not typed
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    nameBox()->setText("Al\nBo\tC\x7f");  // pasted, not typed
+    QTest::mouseClick(button("Button3"), Qt::LeftButton);
     EXPECT_EQ(std::string(storedTable()(3, 0).name()), "Al?Bo?C?");
 
     // A file that holds them already shows "?" but keeps its bytes.
-    auto file = fileBytes(ScoreFileName);
+    auto file = fileBytes(scorePath);
     file[20 + 5] = '\r';
     file[20 + 6] = '\n';
-    writeFile(ScoreFileName, file);
+    writeFile(scorePath, file);
     window->ListScores();
     EXPECT_EQ(listed().size(), 64);
     EXPECT_EQ(listed()[1], "4, 6, ??known, 9999s");
-    EXPECT_EQ(fileBytes(ScoreFileName), file);
+    EXPECT_EQ(fileBytes(scorePath), file);
 }

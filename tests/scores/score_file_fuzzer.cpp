@@ -11,11 +11,12 @@
 #include <unistd.h>
 
 namespace {
-// The file lives in the current folder: work in a scratch folder of our own.
-bool enterScratchFolder() {
+// The file lives in a scratch folder of our own.
+std::string scratchFile() {
     const char* base = std::getenv("TMPDIR");
     std::string folder = std::string(base ? base : "/tmp") + "/quaderfeld-fuzz-XXXXXX";
-    return ::mkdtemp(folder.data()) && ::chdir(folder.c_str()) == 0;
+    if (!::mkdtemp(folder.data())) std::abort();
+    return folder + "/" + ScoreFileName;
 }
 
 long fileSize(const char* path) {
@@ -29,15 +30,15 @@ long fileSize(const char* path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = enterScratchFolder();
-    if (!ready) std::abort();
+    static const ScoreStore store(scratchFile());
+    const char* path = store.path().c_str();
 
-    std::FILE* file = std::fopen(ScoreFileName, "wb");
+    std::FILE* file = std::fopen(path, "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
 
     ScoreTable first;
     try {
-        LoadScores(first);
+        store.LoadScores(first);
     } catch (const ScoreIoError& error) {
         if (error.code() != 100 || size >= ScoreFileSize) std::abort();
     }
@@ -46,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int mineStep = 0; mineStep < 16; ++mineStep) listed += scoreLine(sizeIndex, mineStep, first(sizeIndex, mineStep)).size();
     if (listed == 0) std::abort();
 
-    SaveScores(first);
-    if (fileSize(ScoreFileName) != static_cast<long>(ScoreFileSize)) std::abort();
+    store.SaveScores(first);
+    if (fileSize(path) != static_cast<long>(ScoreFileSize)) std::abort();
     ScoreTable second;
-    LoadScores(second);
+    store.LoadScores(second);
     if (!(first == second)) std::abort();
     return 0;
 }

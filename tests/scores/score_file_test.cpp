@@ -3,10 +3,14 @@
 #include "score_store.h"
 #include "fault_injection.h"
 #include "score_file.h"
+#include "score_file_lock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -26,6 +30,10 @@ Bytes countingBytes(std::size_t size) {
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
     return bytes;
+}
+
+std::int32_t timeAt(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24);
 }
 
 Bytes recordOf(const ScoreTable& table, std::size_t n) { return {table.record(n).bytes.begin(), table.record(n).bytes.end()}; }
@@ -51,10 +59,11 @@ void expectFailure(Operation operation, int code) {
 }
 
 // A file size limit for as long as it lives. Writing past it raises
-// SIGXFSZ, which ends the process unless the file code ignores it.
+// SIGXFSZ, which the game's main ignores, as this does.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &saved_);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
@@ -71,21 +80,21 @@ using ScoreFile = FaultInjectionTest;
 
 TEST_F(ScoreFile, AMissingFileIsWrittenWithDefaultEntries) {
     ScoreTable table;
-    LoadScores(table);
+    store.LoadScores(table);
     Bytes expected;
     for (int n = 0; n < 64; ++n) expected.insert(expected.end(), DefaultRecord.begin(), DefaultRecord.end());
-    EXPECT_EQ(fileBytes(ScoreFileName), expected);
+    EXPECT_EQ(fileBytes(scorePath), expected);
     for (std::size_t n = 0; n < RecordCount; ++n) EXPECT_EQ(recordOf(table, n), DefaultRecord);
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{ScoreFileName}) << "no temporary file left behind";
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "no temporary file left behind";
 }
 
 TEST_F(ScoreFile, RecordsLieInTheOrderOfSizeThenMineCount) {
     ScoreTable table;
-    ResetScores(table);
+    store.ResetScores(table);
     table(5, 3).setTime(0x01020304);  // edge 6 with 20 mines
     table(5, 3).setName("Jo");
-    SaveScores(table);
-    const Bytes file = fileBytes(ScoreFileName);
+    store.SaveScores(table);
+    const Bytes file = fileBytes(scorePath);
     ASSERT_EQ(file.size(), 1280u);
     // A 2-character name over "Unknown" leaves the rest of the old name behind.
     const Bytes record35{0x04, 0x03, 0x02, 0x01, 0x02, 'J', 'o', 'k', 'n', 'o', 'w', 'n', 0, 0, 0, 0, 0, 0, 0, 0};
@@ -101,59 +110,59 @@ TEST_F(ScoreFile, RecordsLieInTheOrderOfSizeThenMineCount) {
 }
 
 TEST_F(ScoreFile, AShortFileLoadsUpToItsEndAndFailsWithCode100) {
-    writeFile(ScoreFileName, countingBytes(1279));
+    writeFile(scorePath, countingBytes(1279));
     ScoreTable table;
     for (std::size_t n = 0; n < RecordCount; ++n) table.record(n).bytes.fill(0xAA);
-    expectFailure([&] { LoadScores(table); }, 100);
+    expectFailure([&] { store.LoadScores(table); }, 100);
     const Bytes file = countingBytes(1279);
     for (std::size_t n = 0; n < 63; ++n) EXPECT_EQ(recordOf(table, n), Bytes(file.begin() + 20 * n, file.begin() + 20 * n + 20));
     Bytes last(file.begin() + 1260, file.end());
     last.push_back(0xAA);  // the byte the file did not have keeps its old value
     EXPECT_EQ(recordOf(table, 63), last);
-    EXPECT_EQ(fileBytes(ScoreFileName), file) << "a failed load changes nothing on disk";
+    EXPECT_EQ(fileBytes(scorePath), file) << "a failed load changes nothing on disk";
 }
 
 TEST_F(ScoreFile, ALongerFileLoadsItsFirst1280BytesAndIsCutOnTheNextSave) {
     const Bytes file = countingBytes(2000);
-    writeFile(ScoreFileName, file);
+    writeFile(scorePath, file);
     ScoreTable table;
-    LoadScores(table);
+    store.LoadScores(table);
     for (std::size_t n = 0; n < RecordCount; ++n) EXPECT_EQ(recordOf(table, n), Bytes(file.begin() + 20 * n, file.begin() + 20 * n + 20));
-    SaveScores(table);
-    EXPECT_EQ(fileBytes(ScoreFileName), Bytes(file.begin(), file.begin() + 1280)) << "every byte kept as it stands";
+    store.SaveScores(table);
+    EXPECT_EQ(fileBytes(scorePath), Bytes(file.begin(), file.begin() + 1280)) << "every byte kept as it stands";
 }
 
 TEST_F(ScoreFile, ALengthByteAbove13ReadsAs13AndIsKept) {
     Bytes file = countingBytes(1280);
     file[4] = 200;
-    writeFile(ScoreFileName, file);
+    writeFile(scorePath, file);
     ScoreTable table;
-    LoadScores(table);
+    store.LoadScores(table);
     EXPECT_EQ(table.record(0).name().size(), 13u);
-    SaveScores(table);
-    EXPECT_EQ(fileBytes(ScoreFileName), file);
+    store.SaveScores(table);
+    EXPECT_EQ(fileBytes(scorePath), file);
 }
 
 TEST_F(ScoreFile, AFileDeletedWhileRunningIsWrittenAnewWithoutComplaint) {
     ScoreTable table;
-    LoadScores(table);
+    store.LoadScores(table);
     table(4, 5).setTime(12);
-    SaveScores(table);
-    ASSERT_EQ(::unlink(ScoreFileName), 0);
-    LoadScores(table);
+    store.SaveScores(table);
+    ASSERT_EQ(::unlink(scorePath.c_str()), 0);
+    store.LoadScores(table);
     EXPECT_EQ(table(4, 5).time(), 9999);
-    EXPECT_EQ(fileBytes(ScoreFileName).size(), 1280u);
+    EXPECT_EQ(fileBytes(scorePath).size(), 1280u);
 }
 
 TEST_F(ScoreFile, AFolderInTheFilesPlaceFailsWithTheSystemsError) {
-    ASSERT_EQ(::mkdir(ScoreFileName, 0755), 0);
-    writeFile(std::string(ScoreFileName) + "/keep", {1, 2, 3});
+    ASSERT_EQ(::mkdir(scorePath.c_str(), 0755), 0);
+    writeFile(std::string(scorePath) + "/keep", {1, 2, 3});
     ScoreTable table;
     table(3, 0).setTime(77);
-    expectFailure([&] { LoadScores(table); }, EISDIR);
+    expectFailure([&] { store.LoadScores(table); }, EISDIR);
     EXPECT_EQ(table(3, 0).time(), 77) << "a folder is no missing file: nothing is reset";
-    expectFailure([&] { SaveScores(table); }, EISDIR);
-    EXPECT_EQ(fileBytes(std::string(ScoreFileName) + "/keep"), (Bytes{1, 2, 3}));
+    expectFailure([&] { store.SaveScores(table); }, EISDIR);
+    EXPECT_EQ(fileBytes(std::string(scorePath) + "/keep"), (Bytes{1, 2, 3}));
 }
 
 TEST_F(ScoreFile, AFailedSaveLeavesTheOldFileAsItWas) {
@@ -164,23 +173,23 @@ TEST_F(ScoreFile, AFailedSaveLeavesTheOldFileAsItWas) {
     } cases[] = {{700, EFBIG}, {710, 101}, {0, EFBIG}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "file size limit " << c.limit);
-        writeFile(ScoreFileName, old);
+        writeFile(scorePath, old);
         ScoreTable table;
         for (std::size_t n = 0; n < RecordCount; ++n) table.record(n).setDefault();
         {
             const FileSizeLimit limit(c.limit);
-            expectFailure([&] { SaveScores(table); }, c.code);
+            expectFailure([&] { store.SaveScores(table); }, c.code);
         }
-        EXPECT_EQ(fileBytes(ScoreFileName), old);
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{ScoreFileName}) << "the temporary file was removed";
+        EXPECT_EQ(fileBytes(scorePath), old);
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "the temporary file was removed";
     }
 }
 
 TEST_F(ScoreFile, AnExistingFileThatCannotBeOpenedForWritingIsReadButNeverReplaced) {
     // Root may write any file whatever its mode; the immutable flag stops even root.
     const Bytes old = countingBytes(1280);
-    writeFile(ScoreFileName, old);
-    const int fd = ::open(ScoreFileName, O_RDONLY);
+    writeFile(scorePath, old);
+    const int fd = ::open(scorePath.c_str(), O_RDONLY);
     int flags = 0;
     ASSERT_GE(fd, 0);
     if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
@@ -188,14 +197,14 @@ TEST_F(ScoreFile, AnExistingFileThatCannotBeOpenedForWritingIsReadButNeverReplac
         GTEST_SKIP() << "cannot make a file immutable here (needs root on ext4 or the like)";
     }
     ScoreTable table;
-    expectFailure([&] { SaveScores(table); }, EPERM);
-    LoadScores(table);
+    expectFailure([&] { store.SaveScores(table); }, EPERM);
+    store.LoadScores(table);
     EXPECT_EQ(recordOf(table, 63), Bytes(old.begin() + 1260, old.end())) << "the scores show";
     flags &= ~FS_IMMUTABLE_FL;
     ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
     ::close(fd);
-    EXPECT_EQ(fileBytes(ScoreFileName), old);
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{ScoreFileName});
+    EXPECT_EQ(fileBytes(scorePath), old);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
 }
 
 TEST_F(ScoreFile, OnlyAMissingFileIsWrittenAnewAndAnInterruptedOpenIsTriedAgain) {
@@ -205,125 +214,128 @@ TEST_F(ScoreFile, OnlyAMissingFileIsWrittenAnewAndAnInterruptedOpenIsTriedAgain)
         int raised;  // 0: the load succeeds
     } cases[] = {{EMFILE, EMFILE}, {ENFILE, ENFILE}, {EIO, EIO}, {EINTR, 0}};
     for (const auto& c : cases) {
+        const ScopedSystemCalls eachCase;  // what a case injects ends with it
         SCOPED_TRACE(testing::Message() << "the first open fails with " << c.error);
-        writeFile(ScoreFileName, old);
+        writeFile(scorePath, old);
         bool failed = false;
-        calls().open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
             if (isScoreFile(path) && !failed) return failed = true, fail(c.error);
             return real(path, flags, mode);
         };
         ScoreTable table;
         if (c.raised) {
-            expectFailure([&] { LoadScores(table); }, c.raised);
+            expectFailure([&] { store.LoadScores(table); }, c.raised);
             EXPECT_EQ(table, ScoreTable()) << "nothing reset";
         } else {
-            LoadScores(table);
+            store.LoadScores(table);
             EXPECT_EQ(recordOf(table, 1), Bytes(old.begin() + 20, old.begin() + 40));
         }
-        EXPECT_EQ(fileBytes(ScoreFileName), old);
+        EXPECT_EQ(fileBytes(scorePath), old);
     }
 }
 
 TEST_F(ScoreFile, AFailedReadOrCloseKeepsWhatWasRead) {
     const Bytes file = countingBytes(1280);
-    writeFile(ScoreFileName, file);
+    writeFile(scorePath, file);
     struct {
         const char* call;
         std::size_t recordsRead;
     } const cases[] = {{"read", 25}, {"close", 64}};
     for (const auto& c : cases) {
+        const ScopedSystemCalls eachCase;  // what a case injects ends with it
         SCOPED_TRACE(c.call);
         int scoreFd = -1;
-        calls().open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
             const int fd = real(path, flags, mode);
             if (isScoreFile(path)) scoreFd = fd;
             return fd;
         };
         std::size_t delivered = 0;
-        calls().read = [&](int fd, void* buffer, size_t size) -> ssize_t {
+        calls->read = [&](int fd, void* buffer, size_t size) -> ssize_t {
             if (std::string(c.call) == "read" && delivered > 0) return fail(EIO);
             const ssize_t n = ::read(fd, buffer, std::min<size_t>(size, 500));  // 25 records, then the failure
             delivered += static_cast<std::size_t>(n);
             return n;
         };
-        calls().close = [&](int fd) {
+        calls->close = [&](int fd) {
             ::close(fd);
             return std::string(c.call) == "close" && fd == scoreFd ? fail(EIO) : 0;
         };
         ScoreTable table;
         for (std::size_t n = 0; n < RecordCount; ++n) table.record(n).bytes.fill(0xAA);
-        expectFailure([&] { LoadScores(table); }, EIO);
+        expectFailure([&] { store.LoadScores(table); }, EIO);
         for (std::size_t n = 0; n < RecordCount; ++n)
             EXPECT_EQ(recordOf(table, n), n < c.recordsRead ? Bytes(file.begin() + 20 * n, file.begin() + 20 * n + 20) : Bytes(20, 0xAA))
                 << "record " << n;
-        EXPECT_EQ(fileBytes(ScoreFileName), file);
-        systemCalls() = realSystemCalls();
+        EXPECT_EQ(fileBytes(scorePath), file);
     }
 }
 
 TEST_F(ScoreFile, AFifoOrDeviceInTheFilesPlaceIsNeitherReadNorReplaced) {
-    ASSERT_EQ(::mkfifo(ScoreFileName, 0644), 0);
+    ASSERT_EQ(::mkfifo(scorePath.c_str(), 0644), 0);
     ScoreTable table;
-    expectFailure([&] { probeFile(ScoreFileName); }, 102);
-    expectFailure([&] { LoadScores(table); }, 102);  // would block for ever on a plain read
-    expectFailure([&] { SaveScores(table); }, 102);
+    expectFailure([&] { store.probe(); }, 102);
+    expectFailure([&] { store.LoadScores(table); }, 102);  // would block for ever on a plain read
+    expectFailure([&] { store.SaveScores(table); }, 102);
     struct stat status {};
-    ASSERT_EQ(::lstat(ScoreFileName, &status), 0);
+    ASSERT_EQ(::lstat(scorePath.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{ScoreFileName});
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
 }
 
 TEST_F(ScoreFile, WhileTheNewFileIsWrittenItHasNoNameACrashCouldLeaveBehind) {
-    writeFile(ScoreFileName, countingBytes(1280));
+    writeFile(scorePath, countingBytes(1280));
     const struct {
         bool unnamedFiles;
         std::size_t entriesWhileWriting;
     } cases[] = {{true, 1}, {false, 2}};
     for (const auto& c : cases) {
+        const ScopedSystemCalls eachCase;  // what a case injects ends with it
         SCOPED_TRACE(c.unnamedFiles ? "unnamed file" : "a file system without unnamed files");
-        calls().open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
             if ((flags & O_TMPFILE) == O_TMPFILE && !c.unnamedFiles) return fail(EOPNOTSUPP);
             return real(path, flags, mode);
         };
         std::vector<std::size_t> entriesSeen;
-        calls().pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
+        calls->pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
             entriesSeen.push_back(folderEntries().size());
             return ::pwrite(fd, buffer, size, offset);
         };
         ScoreTable table;
-        ResetScores(table);
+        store.ResetScores(table);
         EXPECT_EQ(entriesSeen, std::vector<std::size_t>(RecordCount, c.entriesWhileWriting));
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{ScoreFileName});
-        const Bytes file = fileBytes(ScoreFileName);
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
+        const Bytes file = fileBytes(scorePath);
         EXPECT_EQ(Bytes(file.begin(), file.begin() + 20), DefaultRecord);
     }
 }
 
 TEST_F(ScoreFile, ASymbolicLinkIsFollowedAndItsTargetReplaced) {
-    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
-    writeFile("elsewhere/scores", countingBytes(1280));
-    ASSERT_EQ(::symlink("elsewhere/scores", "middle"), 0);
-    ASSERT_EQ(::symlink("middle", ScoreFileName), 0);
+    const std::string elsewhere = inFolder("elsewhere"), middle = inFolder("middle");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    writeFile(elsewhere + "/scores", countingBytes(1280));
+    ASSERT_EQ(::symlink("elsewhere/scores", middle.c_str()), 0);  // relative to the link's own folder
+    ASSERT_EQ(::symlink("middle", scorePath.c_str()), 0);
     ScoreTable table;
-    LoadScores(table);
+    store.LoadScores(table);
     table(3, 0).setTime(5);
-    SaveScores(table);
+    store.SaveScores(table);
 
     struct stat status {};
-    ASSERT_EQ(::lstat(ScoreFileName, &status), 0);
+    ASSERT_EQ(::lstat(scorePath.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays a link";
     Bytes expected = countingBytes(1280);
     expected[0] = 5, expected[1] = expected[2] = expected[3] = 0;
-    EXPECT_EQ(fileBytes("elsewhere/scores"), expected);
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"elsewhere", "middle", ScoreFileName}));
+    EXPECT_EQ(fileBytes(elsewhere + "/scores"), expected);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"elsewhere", "middle", "qufehisc.dat"}));
 
     // A loop of links names no file: an error, and nothing written.
-    ASSERT_EQ(::unlink("middle"), 0);
-    ASSERT_EQ(::symlink(ScoreFileName, "middle"), 0);
-    ASSERT_EQ(::unlink(ScoreFileName), 0);
-    ASSERT_EQ(::symlink("middle", ScoreFileName), 0);
-    expectFailure([&] { SaveScores(table); }, ELOOP);
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"elsewhere", "middle", ScoreFileName}));
+    ASSERT_EQ(::unlink(middle.c_str()), 0);
+    ASSERT_EQ(::symlink("qufehisc.dat", middle.c_str()), 0);
+    ASSERT_EQ(::unlink(scorePath.c_str()), 0);
+    ASSERT_EQ(::symlink("middle", scorePath.c_str()), 0);
+    expectFailure([&] { store.SaveScores(table); }, ELOOP);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"elsewhere", "middle", "qufehisc.dat"}));
 }
 
 TEST_F(ScoreFile, WhereARenameCannotWorkTheFileIsWrittenInPlace) {
@@ -332,101 +344,266 @@ TEST_F(ScoreFile, WhereARenameCannotWorkTheFileIsWrittenInPlace) {
         bool hardLink, folderRefusesNewFiles;
     } cases[] = {{"a second hard link", true, false}, {"a folder that takes no new file", false, true}};
     for (const auto& c : cases) {
+        const ScopedSystemCalls eachCase;  // what a case injects ends with it
         SCOPED_TRACE(c.situation);
-        writeFile(ScoreFileName, countingBytes(1500));
+        writeFile(scorePath, countingBytes(1500));
+        const std::string otherName = inFolder("other-name");
         if (c.hardLink) {
-            ASSERT_EQ(::link(ScoreFileName, "other-name"), 0);
+            ASSERT_EQ(::link(scorePath.c_str(), otherName.c_str()), 0);
         }
         if (c.folderRefusesNewFiles)  // root writes any folder: the refusal is injected
-            calls().open = [real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+            calls->open = [real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
                 if (flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE) return fail(EACCES);
                 return real(path, flags, mode);
             };
         struct stat before {};
-        ASSERT_EQ(::stat(ScoreFileName, &before), 0);
+        ASSERT_EQ(::stat(scorePath.c_str(), &before), 0);
         ScoreTable table;
-        ResetScores(table);
+        store.ResetScores(table);
 
         Bytes expected;
         for (int n = 0; n < 64; ++n) expected.insert(expected.end(), DefaultRecord.begin(), DefaultRecord.end());
-        EXPECT_EQ(fileBytes(ScoreFileName), expected) << "1280 bytes, the longer tail cut";
+        EXPECT_EQ(fileBytes(scorePath), expected) << "1280 bytes, the longer tail cut";
         if (c.hardLink) {
-            EXPECT_EQ(fileBytes("other-name"), expected) << "both names see the new scores";
+            EXPECT_EQ(fileBytes(otherName), expected) << "both names see the new scores";
         }
         struct stat after {};
-        ASSERT_EQ(::stat(ScoreFileName, &after), 0);
+        ASSERT_EQ(::stat(scorePath.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
         EXPECT_EQ(folderEntries().size(), c.hardLink ? 2u : 1u) << "no temporary file";
-        std::filesystem::remove("other-name");
-        systemCalls() = realSystemCalls();
+        std::filesystem::remove(otherName);
     }
 }
 
 TEST_F(ScoreFile, AFileThatCanOnlyBeReadIsReadAndKeptAsItIs) {
     const Bytes old = countingBytes(1280);
-    writeFile(ScoreFileName, old);
+    writeFile(scorePath, old);
     // Root may write any file: the refusal is injected.
-    calls().open = [real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+    calls->open = [this, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
         if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EROFS);
         return real(path, flags, mode);
     };
-    const ScoreFileAccess access = probeFile(ScoreFileName);
+    const ScoreFileAccess access = store.probe();
     EXPECT_EQ(access.state, ScoreFileAccess::State::ReadOnly);
     EXPECT_EQ(access.writeError, EROFS);
     ScoreTable table;
-    LoadScores(table);
+    store.LoadScores(table);
     EXPECT_EQ(recordOf(table, 63), Bytes(old.begin() + 1260, old.end()));
-    expectFailure([&] { StoreEntry(table, 3, 0, 1, "Ann"); }, EROFS);
-    EXPECT_EQ(fileBytes(ScoreFileName), old);
+    expectFailure([&] { store.StoreEntry(table, {3, 0, 1}, "Ann"); }, EROFS);
+    EXPECT_EQ(fileBytes(scorePath), old);
 }
 
 TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
     ScoreTable copyA, copyB;
-    LoadScores(copyA);  // A loaded long before it stores
-    ASSERT_TRUE(StoreEntry(copyB, 4, 0, 40, "Bob"));
-    ASSERT_TRUE(StoreEntry(copyA, 3, 0, 50, "Ann"));
+    store.LoadScores(copyA);  // A loaded long before it stores
+    ASSERT_TRUE(store.StoreEntry(copyB, {4, 0, 40}, "Bob"));
+    ASSERT_TRUE(store.StoreEntry(copyA, {3, 0, 50}, "Ann"));
     ScoreTable stored;
-    LoadScores(stored);
+    store.LoadScores(stored);
     EXPECT_EQ(stored(4, 0).time(), 40);
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob") << "A's store kept B's entry";
     EXPECT_EQ(std::string(stored(3, 0).name()), "Ann");
-    EXPECT_FALSE(StoreEntry(copyA, 4, 0, 45, "Ann")) << "B's better time stays";
+    EXPECT_FALSE(store.StoreEntry(copyA, {4, 0, 45}, "Ann")) << "B's better time stays";
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob");
 
     // Another copy trying to lock while A writes has to wait.
     std::vector<int> otherCopysLock;
-    calls().pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
-        const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+    calls->pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
+        const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
         otherCopysLock.push_back(::flock(folder, LOCK_EX | LOCK_NB) == 0 ? 0 : errno);
         ::close(folder);
         return ::pwrite(fd, buffer, size, offset);
     };
-    ClearScores(copyA);
+    store.ClearScores(copyA);
     EXPECT_EQ(otherCopysLock, std::vector<int>(RecordCount, EWOULDBLOCK));
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
     EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "released afterwards";
     ::close(folder);
 }
 
 TEST_F(ScoreFile, ClearingCompletesAFileCutShort) {
-    writeFile(ScoreFileName, countingBytes(700));
+    writeFile(scorePath, countingBytes(700));
     ScoreTable table;
-    expectFailure([&] { LoadScores(table); }, 100);
-    ClearScores(table);
-    const Bytes file = fileBytes(ScoreFileName);
+    expectFailure([&] { store.LoadScores(table); }, 100);
+    store.ClearScores(table);
+    const Bytes file = fileBytes(scorePath);
     ASSERT_EQ(file.size(), 1280u);
     for (std::size_t n = 0; n < RecordCount; ++n)
         EXPECT_EQ(Bytes(file.begin() + 20 * n, file.begin() + 20 * n + 12), Bytes(DefaultRecord.begin(), DefaultRecord.begin() + 12));
 }
 
-TEST(ScoreError, TheErrorsAPlayerCanMeetAreSaidInGerman) {
+TEST_F(ScoreFile, AStoreCompletesAShortFileKeepingEveryRecordItHad) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1279}}) {
+        SCOPED_TRACE(testing::Message() << "a file of " << size << " bytes");
+        const Bytes old = countingBytes(size);
+        writeFile(scorePath, old);
+        ScoreTable table;  // all zero bytes, as at the start of the program
+        expectFailure([&] { store.LoadScores(table); }, 100);
+        EXPECT_EQ(table(6, 15).time(), size == 0 ? 9999 : timeAt(old, 1260))
+            << "what the file lacks counts as a default entry, a record cut short keeps what it has";
+        EXPECT_EQ(table(6, 14).time(), size == 0 ? 9999 : timeAt(old, 1240));
+
+        ASSERT_TRUE(store.StoreEntry(table, {3, 2, 42}, "Eva"));  // record 2, whose time in the file is positive
+        const Bytes file = fileBytes(scorePath);
+        ASSERT_EQ(file.size(), 1280u);
+        for (std::size_t n = 0; n < RecordCount; ++n) {
+            const Bytes record(file.begin() + 20 * n, file.begin() + 20 * n + 20);
+            if (n == 2) {
+                EXPECT_EQ(Bytes(record.begin(), record.begin() + 8), (Bytes{42, 0, 0, 0, 3, 'E', 'v', 'a'}));
+            } else if (20 * n + 20 <= size) {
+                EXPECT_EQ(record, Bytes(old.begin() + 20 * n, old.begin() + 20 * n + 20)) << "record " << n;
+            } else if (20 * n < size) {
+                EXPECT_EQ(Bytes(record.begin(), record.begin() + 19), Bytes(old.begin() + 20 * n, old.end()));
+            } else {
+                EXPECT_EQ(Bytes(record.begin(), record.begin() + 12), Bytes(DefaultRecord.begin(), DefaultRecord.begin() + 12))
+                    << "record " << n;
+            }
+        }
+    }
+}
+
+TEST_F(ScoreFile, WhereNoNewFileCanReplaceTheOldOneItIsWrittenInPlace) {
+    const struct {
+        const char* situation;
+        const char* call;  // which call fails for the new file
+        int error;
+    } cases[] = {{"no inode for a new file", "create", ENOSPC},
+                 {"no block for a second copy", "write", ENOSPC},
+                 {"a quota that holds no second copy", "write", EDQUOT},
+                 {"a sticky folder refusing the rename", "rename", EPERM},
+                 {"a rename across devices", "rename", EXDEV},
+                 {"a file system refusing the rename", "rename", EBUSY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        const ScopedSystemCalls eachCase;
+        writeFile(scorePath, countingBytes(1280));
+        struct stat before {};
+        ASSERT_EQ(::stat(scorePath.c_str(), &before), 0);
+        int scoreFd = -1;
+        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+            const bool creates = flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE;
+            if (creates && std::string(c.call) == "create") return fail(c.error);
+            const int fd = real(path, flags, mode);
+            if (isScoreFile(path) && (flags & O_ACCMODE) == O_RDWR) scoreFd = fd;
+            return fd;
+        };
+        calls->pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) -> ssize_t {
+            if (fd != scoreFd && std::string(c.call) == "write") return fail(c.error);
+            return ::pwrite(fd, buffer, size, offset);
+        };
+        calls->rename = [&](const char* from, const char* to) {
+            return std::string(c.call) == "rename" ? fail(c.error) : ::rename(from, to);
+        };
+        ScoreTable table;
+        store.ResetScores(table);
+
+        Bytes expected;
+        for (int n = 0; n < 64; ++n) expected.insert(expected.end(), DefaultRecord.begin(), DefaultRecord.end());
+        EXPECT_EQ(fileBytes(scorePath), expected);
+        struct stat after {};
+        ASSERT_EQ(::stat(scorePath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "no temporary file";
+    }
+}
+
+TEST_F(ScoreFile, WhenWritingInPlaceFailsTooTheOldFileStaysAndTheErrorIsRaised) {
+    const Bytes old = countingBytes(1280);
+    writeFile(scorePath, old);
+    calls->pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
+    ScoreTable table;
+    expectFailure([&] { store.ResetScores(table); }, ENOSPC);
+    EXPECT_EQ(fileBytes(scorePath), old);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
+
+    // With no old file, there is nothing to write in place.
+    ::unlink(scorePath.c_str());
+    expectFailure([&] { store.ResetScores(table); }, ENOSPC);
+    EXPECT_TRUE(folderEntries().empty());
+}
+
+TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
+    ScoreTable table;
+    store.ResetScores(table);
+    table(3, 0).setTime(30);
+    store.SaveScores(table);
+    const Bytes file = fileBytes(scorePath);
+
+    // Another copy, stopped while it holds the lock.
+    const int otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    ScoreTable loaded;
+    const auto started = std::chrono::steady_clock::now();
+    store.LoadScores(loaded);
+    EXPECT_EQ(loaded(3, 0).time(), 30) << "read as it stands";
+    ScoreIoError::Kind kind{};
+    try {
+        store.StoreEntry(loaded, {3, 1, 20}, "Bo");
+    } catch (const ScoreIoError& error) {
+        kind = error.kind();
+        EXPECT_EQ(error.code(), 103);
+    }
+    EXPECT_EQ(kind, ScoreIoError::Kind::LockHeld);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "a moment, not seconds";
+    EXPECT_EQ(fileBytes(scorePath), file);
+
+    // A missing file is being made by the copy that holds the lock: this one
+    // takes the default entries and writes nothing.
+    ::unlink(scorePath.c_str());
+    store.LoadScores(loaded);
+    EXPECT_EQ(loaded(3, 0).time(), 9999);
+    EXPECT_TRUE(folderEntries().empty());
+
+    ::close(otherCopy);
+    EXPECT_TRUE(store.StoreEntry(loaded, {3, 1, 20}, "Bo")) << "stored once the lock is free";
+}
+
+TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
+    const std::vector<std::string> leftovers{"qufehisc.dat.tmp-Ab12Cd", "qufehisc.dat.tmp-zzzzzz"};
+    const std::vector<std::string> kept{"qufehisc.dat.backup", "qufehisc.dat.tmp-abc", "qufehisc.dat.tmp-abcdefg",
+                                        "other.tmp-Ab12Cd"};
+    const auto plant = [&] {
+        for (const auto& name : leftovers) writeFile(inFolder(name), countingBytes(700));
+        for (const auto& name : kept) writeFile(inFolder(name), {1, 2, 3});
+    };
+    std::vector<std::string> afterCleaning = kept;
+    afterCleaning.push_back("qufehisc.dat");
+    std::sort(afterCleaning.begin(), afterCleaning.end());
+
+    plant();
+    ScoreTable table;
+    store.ResetScores(table);
+    EXPECT_EQ(folderEntries(), afterCleaning);
+    for (const auto& name : kept) EXPECT_EQ(fileBytes(inFolder(name)), (Bytes{1, 2, 3})) << name;
+
+    // Where the file system has no locks, a live copy may be writing one.
+    plant();
+    calls->flock = [](int, int) { return fail(ENOLCK); };
+    store.ResetScores(table);
+    EXPECT_EQ(folderEntries().size(), afterCleaning.size() + leftovers.size());
+}
+
+TEST(ScoreError, EveryErrorIsSaidInGerman) {
     const struct {
         int code;
         const char* message;
-    } cases[] = {{EACCES, "Keine Berechtigung"}, {ENOSPC, "Kein Platz mehr auf dem Gerät"},
-                 {EROFS, "Das Dateisystem ist nur lesbar"}, {EISDIR, "Ist ein Verzeichnis"},
-                 {EWOULDBLOCK, "Die Datei ist gesperrt: eine andere Kopie des Spiels schreibt sie gerade"}};
+    } cases[] = {{EACCES, "Keine Berechtigung"},
+                 {ENOSPC, "Kein Platz mehr auf dem Gerät"},
+                 {EROFS, "Das Dateisystem ist nur lesbar"},
+                 {EISDIR, "Ist ein Verzeichnis"},
+                 {EXDEV, "Ungültige Verknüpfung über Gerätegrenzen hinweg"},
+                 {ESTALE, "Veraltete Dateizugriffsnummer: die Datei auf dem Netzlaufwerk ist nicht mehr erreichbar"},
+                 {ENOTCONN, "Der Transportendpunkt ist nicht verbunden"},
+                 {EOPNOTSUPP, "Die Operation wird nicht unterstützt"},
+                 {ENOLCK, "Keine Sperren verfügbar"},
+                 {EDQUOT, "Das Speicherkontingent ist erschöpft"},
+                 {EAGAIN, "Die Ressource ist zur Zeit nicht verfügbar"},
+                 {ECANCELED, "Der Vorgang wurde abgebrochen"},
+                 {EPIPE, "Unbekannter Fehler des Betriebssystems (Nummer 32)"}};
     for (const auto& c : cases) EXPECT_EQ(ScoreIoError::fromSystem(c.code).what(), std::string(c.message));
-    EXPECT_EQ(ScoreIoError::fromSystem(EPIPE).what(), std::generic_category().message(EPIPE)) << "the rest in the system's words";
     EXPECT_EQ(ScoreIoError::notRegularFile().code(), 102);
+    EXPECT_EQ(ScoreIoError::lockHeld().code(), 103);
+    EXPECT_NE(std::string(ScoreIoError::lockHeld().what()).find("andere Kopie"), std::string::npos);
+    EXPECT_EQ(std::string(ScoreIoError::fromSystem(EWOULDBLOCK).what()).find("andere Kopie"), std::string::npos)
+        << "only a lock another copy holds is said to be one";
 }

@@ -74,19 +74,16 @@ TEST_F(MainWindowTest, AWinAtOnceOffersTheHighScoreWithTimeZero) {
     EXPECT_FALSE(form->Timer1->isRunning());
     EXPECT_FALSE(form->Pause1->isEnabled());
     EXPECT_TRUE(form->Form2->isVisible());
-    ASSERT_TRUE(form->Form2->PendingTime.has_value());
-    EXPECT_EQ(*form->Form2->PendingTime, 0);
-    EXPECT_EQ(form->Form2->PendingSize, 4);
-    EXPECT_EQ(form->Form2->PendingStep, 5);
+    EXPECT_EQ(form->Form2->pending().times(), (std::vector<WonTime>{{4, 5, 0}}));
 
     // Further presses on the won board repeat the win handling.
-    QTest::mouseClick(form->Form2->Button3, Qt::LeftButton);
+    QTest::mouseClick(scoreControl("Button3"), Qt::LeftButton);
     form->Form2->hide();
     form->Version1->trigger();
     press(0, 4);
     EXPECT_TRUE(form->Form2->isVisible());
     EXPECT_EQ(status(), " GEWONNEN !-)");
-    EXPECT_FALSE(form->Form2->PendingTime.has_value()) << "0 s does not beat the stored 0 s";
+    EXPECT_FALSE(form->Form2->pending().waiting()) << "0 s does not beat the stored 0 s";
     EXPECT_TRUE(reporter.codes.empty());
 }
 
@@ -95,19 +92,20 @@ TEST_F(MainWindowTest, AWinAfterUndoIsACheatAndOffersNothing) {
     ASSERT_EQ(winAfterUndo(), " Leider verloren!");
     EXPECT_EQ(status(), " Cheater !-(");
     EXPECT_TRUE(form->Form2->isVisible());
-    EXPECT_FALSE(form->Form2->PendingTime.has_value());
+    EXPECT_FALSE(form->Form2->pending().waiting());
     EXPECT_TRUE(form->Pause1->isEnabled()) << "Pause keeps its state";
     EXPECT_FALSE(form->Timer1->isRunning());
 }
 
-TEST_F(MainWindowTest, AHighScoreFileThatCannotBeReadSkipsTheRestOfTheWin) {
-    writeFile("qufehisc.dat", std::vector<unsigned char>(100, 0));
+TEST_F(MainWindowTest, AHighScoreFileCutShortIsReportedButTheWinStillCounts) {
+    writeFile(inFolder(), std::vector<unsigned char>(100, 0));
     mines(instantWinMines(4, 15));
     press(0, 4);
     EXPECT_EQ(reporter.codes, std::vector<int>{100});
-    EXPECT_EQ(status(), " Noch 0 Felder.");
-    EXPECT_TRUE(form->Pause1->isEnabled());
+    EXPECT_EQ(status(), " GEWONNEN !-)");
+    EXPECT_FALSE(form->Pause1->isEnabled());
     EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_EQ(form->Form2->pending().times(), (std::vector<WonTime>{{4, 5, 0}}));
 }
 
 TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
@@ -117,22 +115,22 @@ TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
     } cases[] = {{false, {}}, {true, {EISDIR}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileBecomesAFolder ? "the save fails" : "the save works");
-        std::filesystem::remove_all("qufehisc.dat");
-        form = std::make_unique<TForm1>(reporter);
+        std::filesystem::remove_all(inFolder());
+        createWindow();
         reporter.codes.clear();
         mines(instantWinMines(4, 15));
         press(0, 4);
-        ASSERT_TRUE(form->Form2->PendingTime.has_value());
-        form->Form2->Edit1->setText("Quitter");
+        ASSERT_TRUE(form->Form2->pending().waiting());
+        scoreControl<QLineEdit>("Edit1")->setText("Quitter");
         if (c.fileBecomesAFolder) {
-            std::filesystem::remove("qufehisc.dat");
-            std::filesystem::create_directory("qufehisc.dat");
+            std::filesystem::remove(inFolder());
+            std::filesystem::create_directory(inFolder());
         }
         form->Ende1->trigger();
         EXPECT_FALSE(form->isVisible() || form->Form2->isVisible());
         EXPECT_EQ(reporter.codes, c.reported) << "a failed save shows the box before the end";
         if (!c.fileBecomesAFolder) {
-            const auto file = fileBytes("qufehisc.dat");
+            const auto file = fileBytes(inFolder());
             ASSERT_EQ(file.size(), 1280u);
             const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
             EXPECT_EQ(std::vector<unsigned char>(file.begin() + at, file.begin() + at + 12),
@@ -152,6 +150,5 @@ TEST_F(MainWindowTest, AWinAtEdge6With20MinesOffersItsOwnEntry) {
     mines(instantWinMines(5, 20));
     press(0, 5);
     ASSERT_EQ(status(), " GEWONNEN !-)");
-    EXPECT_EQ(form->Form2->PendingSize, 5);
-    EXPECT_EQ(form->Form2->PendingStep, 3);
+    EXPECT_EQ(form->Form2->pending().times(), (std::vector<WonTime>{{5, 3, 0}}));
 }

@@ -11,7 +11,7 @@
 #include "status_panel.h"
 #include "recording_reporter.h"
 #include "scene.h"
-#include "temp_current_dir.h"
+#include "temp_folder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,18 +26,20 @@
 inline const QString Welcome = " Viel Spaß mit Quaderfeld!";
 inline const QString NewGame = " Neues Spiel, neues Glück...";
 
-// A main window in a fresh current folder, with the mines where the test
-// says and file failures recorded instead of shown.
-class MainWindowTest : public TempCurrentDirTest {
+// A main window keeping its scores in a fresh folder, with the mines where
+// the test says and file failures recorded instead of shown.
+class MainWindowTest : public TempFolderTest {
 public:
     void SetUp() override {
-        TempCurrentDirTest::SetUp();
-        form = std::make_unique<TForm1>(reporter);
+        TempFolderTest::SetUp();
+        createWindow();
     }
-    void TearDown() override {
-        form.reset();
-        TempCurrentDirTest::TearDown();
-    }
+    void TearDown() override { form.reset(); }
+
+    void createWindow() { form = std::make_unique<TForm1>(reporter, ScoreStore(inFolder())); }
+    // The high-score window's control of that name.
+    template <typename Control = QPushButton>
+    Control* scoreControl(const char* name) const { return form->Form2->findChild<Control*>(name); }
 
     const GameState& game() const { return form->game(); }
     QString status() const { return form->Panel1->text(); }

@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
         if (button->isVisibleTo(button->window()) && button->isEnabled()) QTest::mouseClick(button, Qt::LeftButton);
     };
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-    QWidget* const keyTargets[] = {form->Button1, form->ScrollBar1, form->Form2->Edit1, form->Form3->Memo1};
+    QWidget* const keyTargets[] = {form->Button1, form->ScrollBar1, scoreControl<QLineEdit>("Edit1"), form->Form3->Memo1};
 
     constexpr int Events = 20'000;
     int wonEvents = 0, lostEvents = 0;
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
             QAction* const hints[] = {form->Highscore1, form->Hilfe1, form->Version1, form->Autor1};
             choose(hints[chance(4)], form->Hinweis1);
         } else if (kind < 500) {
-            click(chance(2) ? form->Form2->Button3 : form->Form2->Button1);
+            click(chance(2) ? scoreControl("Button3") : scoreControl("Button1"));
         } else {
             // Presses inside the grid, mostly left ones, most of them like a
             // player who knows where the mines are, so that games get won too.

@@ -15,12 +15,12 @@ TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
     form->Form2->show();
     form->Form3->show();
     form->Form2->OfferEntry(3, 0, 1);  // the name box is shown and may take the focus
-    ASSERT_TRUE(form->Form2->Edit1->isVisible());
+    ASSERT_TRUE(scoreControl<QLineEdit>("Edit1")->isVisible());
     form->ScrollBar1->show();  // a focused scroll bar must not see Page Up either
-    QWidget* const targets[] = {form->Button1, form->ScrollBar1, form->Form2->Edit1, form->Form3->Memo1};
+    QWidget* const targets[] = {form->Button1, form->ScrollBar1, scoreControl<QLineEdit>("Edit1"), form->Form3->Memo1};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
-        const QString nameBox = form->Form2->Edit1->text();
+        const QString nameBox = scoreControl<QLineEdit>("Edit1")->text();
         const int barPosition = form->ScrollBar1->value();
         const QString helpText = form->Form3->Memo1->toPlainText();
 
@@ -33,13 +33,13 @@ TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
         QTest::keyClick(target, Qt::Key_F2);
         EXPECT_EQ(status(), NewGame);
         EXPECT_EQ(game().Layer, 0);
-        EXPECT_EQ(form->Form2->Edit1->text(), nameBox) << "no key reached the name box";
+        EXPECT_EQ(scoreControl<QLineEdit>("Edit1")->text(), nameBox) << "no key reached the name box";
         EXPECT_EQ(form->ScrollBar1->value(), barPosition);
         EXPECT_EQ(form->Form3->Memo1->toPlainText(), helpText);
     }
     // Keys other than the menu's go to the control as ever.
-    QTest::keyClicks(form->Form2->Edit1, "sh");
-    EXPECT_TRUE(form->Form2->Edit1->text().endsWith("sh"));
+    QTest::keyClicks(scoreControl<QLineEdit>("Edit1"), "sh");
+    EXPECT_TRUE(scoreControl<QLineEdit>("Edit1")->text().endsWith("sh"));
 }
 
 TEST_F(MainWindowTest, F2AndAltXAreSwallowedWhileTheGameMenuIsDisabled) {
@@ -49,14 +49,14 @@ TEST_F(MainWindowTest, F2AndAltXAreSwallowedWhileTheGameMenuIsDisabled) {
     press(2, 2);
     form->Pause1->trigger();
     ASSERT_FALSE(form->Spiel1->menuAction()->isEnabled());
-    const QString nameBox = form->Form2->Edit1->text();
-    for (QWidget* target : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Form2->Edit1)}) {
+    const QString nameBox = scoreControl<QLineEdit>("Edit1")->text();
+    for (QWidget* target : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(scoreControl<QLineEdit>("Edit1"))}) {
         QTest::keyClick(target, Qt::Key_F2);
         QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
     }
     EXPECT_TRUE(game().Paused) << "no New";
     EXPECT_TRUE(form->isVisible()) << "no Exit";
-    EXPECT_EQ(form->Form2->Edit1->text(), nameBox);
+    EXPECT_EQ(scoreControl<QLineEdit>("Edit1")->text(), nameBox);
     QTest::keyClick(form->Button1, Qt::Key_PageUp);
     EXPECT_EQ(game().Layer, 1) << "the layer keys are not in the disabled menu";
     EXPECT_EQ(picture(), expectedPicture()) << "the cover stays on the new layer";

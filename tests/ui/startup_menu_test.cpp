@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, StartsWithAnEmptyEdge5CubeAndItsTwoHiddenWindows) {
     EXPECT_EQ(game().MineCount, 15);
     EXPECT_TRUE(game().FirstClick);
     EXPECT_FALSE(form->Form2->isVisible() || form->Form3->isVisible());
-    EXPECT_EQ(fileBytes("qufehisc.dat").size(), 1280u) << "the high-score window made the file";
+    EXPECT_EQ(fileBytes(inFolder()).size(), 1280u) << "the high-score window made the file";
     EXPECT_EQ(form->BitBtn1->text(), " (F2)");
     EXPECT_EQ(form->Button1->text(), "/\\");
     EXPECT_EQ(form->Button2->text(), "\\/");

@@ -3,27 +3,27 @@
 
 #include "qt_printers.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-// Runs a test in a fresh, empty current folder and goes back afterwards:
-// the high-score file lives in the current folder.
-class TempCurrentDirTest : public testing::Test {
+// Runs a test beside a fresh, empty folder that holds its high-score file,
+// so that no test changes the process's current folder.
+class TempFolderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    // A path in the test's folder; the high-score file by default.
+    std::string inFolder(const std::string& name = "qufehisc.dat") const {
+        return folder_.filePath(QString::fromStdString(name)).toStdString();
     }
-    void TearDown() override { QDir::setCurrent(previous_); }
 
     static std::vector<unsigned char> fileBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -33,15 +33,15 @@ protected:
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    // The names in the current folder, to see that nothing was left behind.
-    static std::vector<std::string> folderEntries() {
+    // The names in the test's folder, to see that nothing was left behind.
+    std::vector<std::string> folderEntries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path().toStdString()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
 
 private:
     QTemporaryDir folder_;
-    QString previous_;
 };
