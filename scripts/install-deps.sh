@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev         # the fuzz target
   xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
+  faketime                         # ... with a clock that seeds the mines where the test knows them
   libxcb1-dev                      # the frame hints for X11 window managers
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
   dpkg-dev lintian groff file locales  # the Debian package, its checks and manual pages

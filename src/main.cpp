@@ -3,12 +3,20 @@
 #include "error_reporter.h"
 #include "fonts.h"
 #include "main_window.h"
+#include "termination_signals.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file size limit must make a save fail with EFBIG, which the error
+    // box shows, rather than end the game with a won time unstored.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quaderfeld");
     // The game speaks German; so should Qt's own boxes and context menus.
@@ -20,6 +28,9 @@ int main(int argc, char** argv) {
 
     MessageBoxReporter reporter;
     TForm1 Form1(reporter);  // creates the help and high-score windows after itself
+    // Ended by a signal, the game ends as Alt+X ends it: a waiting name is stored.
+    TerminationSignals endRequests;
+    QObject::connect(&endRequests, &TerminationSignals::received, &Form1, &QWidget::close);
     Form1.show();
     return QApplication::exec();
 }
