@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quaderfeld: mines hidden in a cube, found one layer at a time.
+#include "artwork.h"
+#include "build_settings.h"
 #include "error_reporter.h"
 #include "fonts.h"
 #include "main_window.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quaderfeld");
+    // Docks and task bars tie the windows to the menu entry by this name
+    // (the Wayland app id), and show this icon for every window.
+    QApplication::setDesktopFileName(QUADERFELD_APP_ID);
+    QApplication::setWindowIcon(programIcons());
     // The game speaks German; so should Qt's own boxes and context menus.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",

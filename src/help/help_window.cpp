@@ -1,19 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStringList>
 
 namespace {
-// Under X11 a paste with no program owning the clipboard hands the text box
-// data without a single format, and Qt's text control reads the first format
-// regardless, which crashes. Such a paste has nothing to insert anyway.
-class PasteSafeTextEdit : public QPlainTextEdit {
+// The help text's box, with two differences from Qt's own.
+class HelpTextEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    // A key with Alt is a menu's access key elsewhere; this window has no
+    // menu, so such a key does nothing here rather than type its letter.
+    // (AltGr, which types characters such as '@', is no Alt.)
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() & Qt::AltModifier) event->ignore();
+        else QPlainTextEdit::keyPressEvent(event);
+    }
+
+    // Under X11 a paste with no program owning the clipboard hands the text
+    // box data without a single format, and Qt's text control reads the
+    // first format regardless, which crashes. Such a paste has nothing to
+    // insert anyway.
     static bool holdsData(const QMimeData* source) { return source && !source->formats().isEmpty(); }
     bool canInsertFromMimeData(const QMimeData* source) const override {
         return holdsData(source) && QPlainTextEdit::canInsertFromMimeData(source);
@@ -58,8 +69,8 @@ const QStringList HelpLines = {
 };
 }  // namespace
 
-TForm3::TForm3()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+TForm3::TForm3(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Hilfe");
     QFont font("MS Sans Serif");
@@ -68,7 +79,7 @@ TForm3::TForm3()
     move(204, 136);
     setFixedSize(266, 315);
 
-    Memo1 = new PasteSafeTextEdit(this);
+    Memo1 = new HelpTextEdit(this);
     Memo1->setGeometry(0, 0, 265, 313);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -9,11 +9,12 @@
 class QPlainTextEdit;
 
 // The help window: a fixed German text in an editable box. Its close box
-// hides it; the text and the scroll position stay.
+// hides it; the text and the scroll position stay. Its parent, the main
+// window, keeps it above itself.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    TForm3();
+    explicit TForm3(QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1;
 };

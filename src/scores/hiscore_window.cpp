@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hiscore_window.h"
 
+#include "fit_text.h"
 #include "mine_counts.h"
 
 #include <QCloseEvent>
@@ -18,8 +19,8 @@ Control* named(Control* control, const char* name) {
 }
 }  // namespace
 
-TForm2::TForm2(ErrorReporter& reporter, ScoreStore store)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       store_(std::move(store)),
       reporter_(reporter) {
     setObjectName("Form2");
@@ -35,6 +36,7 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store)
     QFont bold = font;
     bold.setBold(true);
     Label1->setFont(bold);
+    growToFitText(*Label1);
 
     Button1 = named(new QPushButton("OK", this), "Button1");
     Button1->setGeometry(24, 296, 75, 25);
@@ -61,6 +63,7 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store)
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm2::Button3Click);
     FormCreate();
 }
 
@@ -102,6 +105,10 @@ void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int3
     if (pending_.othersWait(won)) storeWaitingTimes();
     pending_.wait(won);
     showWaiting(true);
+    // The winner types the name at once, over the one the box holds.
+    activateWindow();
+    Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 void TForm2::Button1Click() { close(); }

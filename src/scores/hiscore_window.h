@@ -33,12 +33,14 @@ class QPushButton;
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(ErrorReporter& reporter, ScoreStore store = ScoreStore());
+    // The parent, the main window, keeps this one above itself.
+    explicit TForm2(ErrorReporter& reporter, ScoreStore store = ScoreStore(), QWidget* parent = nullptr);
 
     // Loads the table and lists it. Raises ScoreIoError.
     void ListScores();
     // A won game: if the time beats the stored one, asks for the winner's
-    // name. A file that cannot be read in full is reported, and the time is
+    // name, in the name box, which takes the keys at once; Return stores it.
+    // A file that cannot be read in full is reported, and the time is
     // judged against what could be read.
     void OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time);
     // "Name eintragen": stores the waiting times by the name box's text.

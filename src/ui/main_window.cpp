@@ -5,8 +5,9 @@
 #include "artwork.h"
 #include "board.h"
 #include "board_widget.h"
-#include "cell.h"
 #include "build_settings.h"
+#include "cell.h"
+#include "fit_text.h"
 #include "geometry.h"
 #include "help_window.h"
 #include "hiscore_window.h"
@@ -52,6 +53,14 @@ QLineEdit* displayBox(QWidget* parent, const QString& text, const QFont& font) {
     return box;
 }
 
+// Shows a window above the others, brought back if it was minimised: a
+// high score waiting for its name must not wait unseen.
+void bringBack(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+}
+
 std::uint32_t millisecondsSinceMidnightUtc() {
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
@@ -65,7 +74,6 @@ TForm1::TForm1(ErrorReporter& reporter, ScoreStore scores)
       canvas_(std::make_shared<Canvas>(PictureSize, PictureSize, devicePixelRatioF())),
       reporter_(reporter) {
     setWindowTitle("Quaderfeld");
-    setWindowIcon(programIcons());
     setFont(windowsFont("MS Sans Serif", 11));
     move(195, 111);
     buildControls();
@@ -74,11 +82,15 @@ TForm1::TForm1(ErrorReporter& reporter, ScoreStore scores)
     FormCreate();
 
     // The other two windows come after this one, help first.
-    Form3 = std::make_unique<TForm3>();
-    Form2 = std::make_unique<TForm2>(reporter_, std::move(scores));
+    // Each is transient for this one: on Wayland, where a program cannot
+    // place its windows, that is what keeps them above it.
+    Form3 = std::make_unique<TForm3>(this);
+    Form2 = std::make_unique<TForm2>(reporter_, std::move(scores), this);
     setFrameButtons(*this, FrameButtons::MinimiseAndClose);
     setFrameButtons(*Form3, FrameButtons::MinimiseAndClose);
     setFrameButtons(*Form2, FrameButtons::None);
+    setTransientFor(*Form3, *this);
+    setTransientFor(*Form2, *this);
 #ifndef QT_NO_SESSIONMANAGER
     // A desktop that logs out asks first: a waiting name is stored then.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { Form2->Button3Click(); });
@@ -115,7 +127,7 @@ void TForm1::buildControls() {
     Edit2 = displayBox(client, "15", windowsFont("MS Sans Serif", 13));
     Edit2->setGeometry(376, 136, 41, 24);
     // Labels keep their place but may need more room in another face.
-    for (QLabel* label : {Label1, Label2}) label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    for (QLabel* label : {Label1, Label2}) growToFitText(*label);
 
     // Scroll bars: range, steps and position before any change is reported.
     ScrollBar1 = new ScrollBar(Qt::Vertical, client);
@@ -274,7 +286,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
 
 void TForm1::handleWin() {
     Timer1->setRunning(false);
-    if (!Form2->isVisible()) Form2->show();
+    bringBack(*Form2);
     if (Game.Cheated) {
         Panel1->setText(" Cheater !-(");
         return;
@@ -329,13 +341,10 @@ void TForm1::Pause1Click() {
     }
 }
 
-void TForm1::Highscore1Click() {
-    if (!Form2->isVisible()) Form2->show();
-}
+void TForm1::Highscore1Click() { bringBack(*Form2); }
 
 void TForm1::Hilfe1Click() {
-    Form3->show();
-    Form3->raise();
+    bringBack(*Form3);
     Form3->activateWindow();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_frame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -31,14 +32,19 @@ MotifHints hintsFor(FrameButtons buttons) {
     return {HintFunctions | HintDecorations, FunctionMove | FunctionMinimise | FunctionClose,
             DecorationBorder | DecorationTitle | DecorationMenu | DecorationMinimise, 0, 0};
 }
+
+
+xcb_connection_t* x11Connection() {
+    // Only the xcb platform has frames; offscreen, say, may still answer
+    // the X11 interface, for its own purposes.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
 }  // namespace
 
 void setFrameButtons(QWidget& window, FrameButtons buttons) {
-    // Only the xcb platform has frames; offscreen, say, may still answer
-    // the X11 interface, for its own purposes.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection) return;
     const char name[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* atom =
@@ -52,6 +58,41 @@ void setFrameButtons(QWidget& window, FrameButtons buttons) {
     xcb_flush(connection);
     std::free(atom);
 }
+
+namespace {
+// Qt deletes WM_TRANSIENT_FOR whenever it shows a window that is no dialog,
+// right after the show event: the owner is named again once that is done.
+class TransientForKeeper : public QObject {
+public:
+    TransientForKeeper(QWidget& window, QWidget& owner) : QObject(&window), window_(window), owner_(owner) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) QMetaObject::invokeMethod(this, [this] { nameOwner(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void nameOwner() {
+        xcb_connection_t* connection = x11Connection();
+        if (!connection) return;
+        const auto ownerId = static_cast<xcb_window_t>(owner_.winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window_.winId()),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        xcb_flush(connection);
+    }
+
+    QWidget& window_;
+    QWidget& owner_;
+};
+}  // namespace
+
+void setTransientFor(QWidget& window, QWidget& owner) {
+    if (x11Connection()) new TransientForKeeper(window, owner);
+}
 #else
 void setFrameButtons(QWidget&, FrameButtons) {}
+void setTransientFor(QWidget&, QWidget&) {}
 #endif

@@ -16,3 +16,9 @@ enum class FrameButtons {
 // which lets them offer to maximise a window of fixed size. Elsewhere Qt's
 // window flags say all there is and this does nothing.
 void setFrameButtons(QWidget& window, FrameButtons buttons);
+
+// Tells X11 window managers, each time `window` is shown, that it belongs
+// to `owner` (its parent), as Qt tells Wayland compositors for every window
+// with a parent but X11 ones only for dialogs: a window manager then keeps
+// it above its owner and minimises it with it.
+void setTransientFor(QWidget& window, QWidget& owner);

@@ -45,6 +45,13 @@ QSet<QRgb> cellColours(const QImage& board, int column, int row) {
 
 class EndToEnd : public testing::Test {
 protected:
+    // One property of a window, as xprop prints it.
+    static std::string property(unsigned long window, const char* name) {
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(window), name});
+        xprop.waitForFinished(5000);
+        return QString(xprop.readAllStandardOutput()).trimmed().toStdString();
+    }
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     bool boardIs(RunningGame& game, const QImage& expected, qreal scale = 1) {
         return waitFor([&] { return game.board(scale) == expected; }, 5s);
@@ -196,7 +203,7 @@ TEST_F(EndToEnd, PastingIntoTheHelpTextWithNothingOnTheClipboardDoesNothing) {
     EXPECT_EQ(game.process().state(), QProcess::Running);
 }
 
-TEST_F(EndToEnd, EachWindowAsksTheWindowManagerOnlyForItsOwnButtons) {
+TEST_F(EndToEnd, EachWindowTellsTheWindowManagerWhoseItIsAndWhichButtonsItHas) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(chooseFromMenu("h", "h"));
@@ -213,11 +220,18 @@ TEST_F(EndToEnd, EachWindowAsksTheWindowManagerOnlyForItsOwnButtons) {
         QString hints;
     } windows[] = {{"Quaderfeld", minimiseAndClose}, {"Hilfe", minimiseAndClose},
                    {"Highscore", "0x3, 0x4, 0xa, 0x0, 0x0"}};  // move only; border and title
+    const unsigned long main = windowNamed("Quaderfeld");
     for (const auto& w : windows) {
-        QProcess xprop;
-        xprop.start("xprop", {"-id", QString::number(windowNamed(w.window)), "_MOTIF_WM_HINTS"});
-        ASSERT_TRUE(xprop.waitForFinished(5000));
-        EXPECT_EQ(QString(xprop.readAllStandardOutput()).trimmed(), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = " + w.hints)
-            << w.window;
+        SCOPED_TRACE(w.window);
+        const unsigned long id = windowNamed(w.window);
+        EXPECT_EQ(property(id, "_MOTIF_WM_HINTS"), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = " + w.hints.toStdString());
+        // What docks tie to the menu entry (StartupWMClass) and show.
+        EXPECT_EQ(property(id, "WM_CLASS"), "WM_CLASS(STRING) = \"quaderfeld\", \"Quaderfeld\"");
+        EXPECT_TRUE(property(id, "_NET_WM_ICON").starts_with("_NET_WM_ICON(CARDINAL) = ")) << "the game's icon";
+        if (id != main) {
+            const std::string owner = "WM_TRANSIENT_FOR(WINDOW): window id # 0x" + QString::number(main, 16).toStdString();
+            EXPECT_TRUE(waitFor([&] { return property(id, "WM_TRANSIENT_FOR") == owner; }, 5s))
+                << property(id, "WM_TRANSIENT_FOR");
+        }
     }
 }

@@ -120,6 +120,23 @@ TEST_F(HighScoreWindow, ABetterTimeTakesTheWinnersName) {
     EXPECT_TRUE(reporter.codes.empty());
 }
 
+TEST_F(HighScoreWindow, TheWinnerTypesTheNameAtOnceAndReturnStoresIt) {
+    create();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->OfferEntry(4, 1, 77);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(nameBox()->hasFocus());
+    EXPECT_EQ(nameBox()->selectedText(), "Gewinner") << "typing replaces it";
+    QTest::keyClicks(nameBox(), "Ida");
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+    EXPECT_TRUE(browsing());
+    EXPECT_EQ(std::string(storedTable()(4, 1).name()), "Ida");
+
+    window->OfferEntry(4, 2, 78);
+    EXPECT_EQ(nameBox()->selectedText(), "Ida") << "the box keeps the name typed last";
+}
+
 TEST_F(HighScoreWindow, ClearingResetsEveryEntryWithoutAQuestion) {
     create();
     window->OfferEntry(6, 15, 100);

@@ -7,8 +7,10 @@
 #include "help_window.h"
 #include "main_window_fixture.h"
 
+#include <QFontInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStyleOptionButton>
 
 namespace {
 // The window elements that follow the phase of the game.
@@ -158,6 +160,73 @@ TEST_F(MainWindowTest, TheHinweisCommands) {
     EXPECT_TRUE(form->Form2->isVisible());
     form->Highscore1->trigger();
     EXPECT_TRUE(form->Form2->isVisible());
+}
+
+TEST_F(MainWindowTest, AMinimisedHighScoreOrHelpWindowComesBack) {
+    form->show();
+    for (QWidget* window : {static_cast<QWidget*>(form->Form2.get()), static_cast<QWidget*>(form->Form3.get())}) {
+        EXPECT_EQ(window->parentWidget(), form.get()) << "transient for the main window";
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+    }
+    form->Highscore1->trigger();
+    form->Hilfe1->trigger();
+    EXPECT_FALSE(form->Form2->isMinimized());
+    EXPECT_FALSE(form->Form3->isMinimized());
+
+    // A win brings it back too: its name box must not wait unseen.
+    form->Form2->showMinimized();
+    mines(instantWinMines(4, 15));
+    press(0, 4);
+    EXPECT_FALSE(form->Form2->isMinimized());
+    EXPECT_TRUE(form->Form2->isVisible());
+}
+
+TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
+    const QStringList designFaces{"MS Sans Serif", "Arial"};
+    for (const char* face : {"Liberation Sans", "DejaVu Sans"}) {
+        SCOPED_TRACE(face);
+        // The design's faces resolve as on a system that has only this one.
+        std::vector<QStringList> saved;
+        for (const QString& design : designFaces) {
+            saved.push_back(QFont::substitutes(design));
+            QFont::removeSubstitutions(design);
+            QFont::insertSubstitution(design, face);
+        }
+        createWindow();
+        for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Form2.get()),
+                                static_cast<QWidget*>(form->Form3.get())}) {
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) continue;
+                EXPECT_EQ(QFontInfo(label->font()).family(), face);
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString();
+            }
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+                    << button->text().toStdString();
+            }
+        }
+        for (qsizetype i = 0; i < designFaces.size(); ++i) {
+            QFont::removeSubstitutions(designFaces[i]);
+            QFont::insertSubstitutions(designFaces[i], saved[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AKeyWithAltTypesNothingIntoTheHelpText) {
+    form->Hilfe1->trigger();
+    QPlainTextEdit* text = form->Form3->Memo1;
+    const QString before = text->toPlainText();
+    QTest::keyClick(text, Qt::Key_H, Qt::AltModifier);
+    QTest::keyClick(text, Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(text->toPlainText(), before);
+    QTest::keyClick(text, Qt::Key_H);
+    EXPECT_EQ(text->toPlainText().size(), before.size() + 1) << "a plain key still types";
 }
 
 TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
