@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, playing and testing need,
-# where they are missing. Uses sudo when not run as root.
+# Installs the Debian packages that a task needs, where they are missing.
+# Uses sudo when not run as root.
+#   install-deps.sh build    building and playing the game
+#   install-deps.sh test     that, and everything the test command runs
 set -euo pipefail
 
-packages=(
+build=(
   cmake ninja-build g++            # the build
-  qt6-base-dev                     # Qt 6 Widgets, Gui and Test
+  qt6-base-dev                     # Qt 6 Widgets and Gui
   qt6-translations-l10n            # Qt's own texts in German
+  libxcb1-dev                      # the frame hints for X11 window managers
+  fonts-liberation2                # the faces the windows were laid out for (Arial's metrics)
+)
+test=(
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev         # the fuzz target
   xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
   faketime                         # ... with a clock that seeds the mines where the test knows them
-  libxcb1-dev                      # the frame hints for X11 window managers
+  fonts-dejavu-core                # the other face the windows are checked in
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
-  dpkg-dev lintian groff file locales  # the Debian package, its checks and manual pages
-  python3-xlib xtrace              # bench/startup/measure.py
-  fonts-liberation2 fonts-dejavu-core  # sans-serif faces where MS Sans Serif and Arial are missing
 )
+package=(
+  dpkg-dev lintian groff file locales  # the Debian package, its checks and manual pages
+)
+bench=(
+  python3-xlib xtrace              # bench/startup/measure.py
+)
+
+case ${1:-test} in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

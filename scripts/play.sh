@@ -4,6 +4,6 @@
 # high-score file.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
-(cd "$root" && cmake --preset release && cmake --build --preset release --target quaderfeld)
-exec "$root/build/release/quaderfeld"
+"$root/scripts/install-deps.sh" build
+(cd "$root" && cmake --preset play && cmake --build --preset play)
+exec "$root/build/play/quaderfeld"

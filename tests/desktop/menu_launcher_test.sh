@@ -6,7 +6,10 @@
 set -u
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-sed 's|@QUADERFELD_BINARY@|pwd|' "$1" > "$scratch/launcher"
+# The game beside the launcher only says where it was started.
+sed 's|@LAUNCHER_TO_GAME@|say-where|' "$1" > "$scratch/launcher"
+printf '#!/bin/sh\npwd\n' > "$scratch/say-where"
+chmod +x "$scratch/say-where"
 mkdir -p "$scratch/home" "$scratch/start" "$scratch/bin" "$scratch/passwd-home"
 : > "$scratch/a-file"
 # When HOME is unset, the password database names the home folder.

@@ -38,10 +38,12 @@ trap 'rm -rf "$root"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
 dpkg-deb -x "$deb" "$root"
 check "the game is in /usr/games" test -x "$root/usr/games/quaderfeld"
 check "the game is stripped" sh -c "! file '$root/usr/games/quaderfeld' | grep -q 'not stripped'"
-launcher=$root/usr/libexec/quaderfeld/quaderfeld-menu
-check "the launcher starts /usr/games/quaderfeld" grep -qx 'exec "/usr/games/quaderfeld"' "$launcher"
 check "the menu entry runs the launcher" grep -qx 'Exec=/usr/libexec/quaderfeld/quaderfeld-menu' \
     "$root"/usr/share/applications/*.desktop
+check "docks can tie the windows to the menu entry" grep -qx 'StartupWMClass=Quaderfeld' \
+    "$root"/usr/share/applications/*.desktop
+check "the package depends on the faces the windows were laid out for" \
+    sh -c "dpkg-deb -f '$deb' Depends | grep -q 'fonts-liberation2'"
 check "copyright in the machine-readable format" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/quaderfeld/copyright"
 check "the changelog names this version" sh -c "zcat '$root/usr/share/doc/quaderfeld/changelog.gz' | head -1 | grep -q '^quaderfeld (1.15)'"
@@ -76,11 +78,28 @@ mkdir -p "$root/play" "$root/home"
 game=$!
 check "the unpacked game starts and writes its high-score file" shows_a_window "$root/play/qufehisc.dat"
 kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
-sed "s|\"/usr/games/quaderfeld\"|\"$root/usr/games/quaderfeld\"|" "$launcher" > "$root/launcher"
-HOME=$root/home XDG_DATA_HOME= sh "$root/launcher" &
+HOME=$root/home XDG_DATA_HOME= sh "$root/usr/libexec/quaderfeld/quaderfeld-menu" &
 game=$!
-check "the unpacked launcher starts it in the data folder" shows_a_window "$root/home/.local/share/quaderfeld/qufehisc.dat"
+check "the unpacked launcher starts the game beside it, in the data folder" \
+    shows_a_window "$root/home/.local/share/quaderfeld/qufehisc.dat"
 kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
+
+# Installed without root under a prefix of the player's, as with
+# `cmake --install build --prefix ~/.local`, the menu entry runs that
+# launcher, which starts that game.
+prefix=$root/prefix
+cmake --install build/package --prefix "$prefix" >/dev/null
+entry=$prefix/share/applications/io.github.quaderfeld.Quaderfeld.desktop
+check "an entry installed under another prefix runs the launcher there" \
+    grep -qx "Exec=$prefix/libexec/quaderfeld/quaderfeld-menu" "$entry"
+rm -rf "$root/home"/.local
+HOME=$root/home XDG_DATA_HOME= sh "$(sed -n 's/^Exec=//p' "$entry")" &
+game=$!
+check "that launcher starts the game installed beside it" shows_a_window "$root/home/.local/share/quaderfeld/qufehisc.dat"
+kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
+DESTDIR=$root/staged cmake --install build/package --prefix /opt/quaderfeld >/dev/null
+check "a staged install names the final prefix" grep -qx "Exec=/opt/quaderfeld/libexec/quaderfeld/quaderfeld-menu" \
+    "$root/staged/opt/quaderfeld/share/applications/io.github.quaderfeld.Quaderfeld.desktop"
 
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
