@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window.h"
 
+#include "fonts.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -73,9 +75,7 @@ TForm3::TForm3(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Hilfe");
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(designFont("MS Sans Serif", 11));
     move(204, 136);
     setFixedSize(266, 315);
 

@@ -2,6 +2,7 @@
 #include "hiscore_window.h"
 
 #include "fit_text.h"
+#include "fonts.h"
 #include "mine_counts.h"
 
 #include <QCloseEvent>
@@ -25,8 +26,7 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
       reporter_(reporter) {
     setObjectName("Form2");
     setWindowTitle("Highscore");
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
+    const QFont font = designFont("MS Sans Serif", 11);
     setFont(font);
     move(299, 146);
     setFixedSize(227, 326);

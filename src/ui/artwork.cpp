@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "artwork.h"
 
+#include "fonts.h"
+
 #include <QBitmap>
 #include <QFont>
 #include <QPainter>
@@ -102,9 +104,7 @@ QPixmap neuPicture(qreal ratio) {
     picture.fill(Silver);
     QPainter painter(&picture);  // in logical pixels: the ratio scales every stroke
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QFont font("Arial");  // a face the window loads anyway
-    font.setBold(true);
-    font.setPixelSize(13);
+    const QFont font = designFont("Arial", 13, true);  // a face the window loads anyway
     const char* const letters[] = {"N", "E", "U"};
     for (int i = 0; i < 3; ++i) {
         QPainterPath letter;

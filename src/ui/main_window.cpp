@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "cell.h"
 #include "fit_text.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "help_window.h"
 #include "hiscore_window.h"
@@ -32,13 +33,6 @@
 
 namespace {
 constexpr int MineScrollMax = MineSteps - 1;  // the mine bar's top is the most mines
-
-QFont windowsFont(const char* face, int pixelSize, bool bold = false) {
-    QFont font(face);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 // The clock and mine boxes only display: disabled, on the window's own
 // colour, but their numbers in full black rather than greyed out.
@@ -74,7 +68,7 @@ TForm1::TForm1(ErrorReporter& reporter, ScoreStore scores)
       canvas_(std::make_shared<Canvas>(PictureSize, PictureSize, devicePixelRatioF())),
       reporter_(reporter) {
     setWindowTitle("Quaderfeld");
-    setFont(windowsFont("MS Sans Serif", 11));
+    setFont(designFont("MS Sans Serif", 11));
     move(195, 111);
     buildControls();
     buildMenu();
@@ -111,20 +105,20 @@ void TForm1::buildControls() {
 
     Button1 = new QPushButton("/\\", client);
     Button1->setGeometry(384, 184, 33, 33);
-    Button1->setFont(windowsFont("MS Sans Serif", 15));
+    Button1->setFont(designFont("MS Sans Serif", 15));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     Button2 = new QPushButton("\\/", client);
     Button2->setGeometry(384, 240, 33, 33);
-    Button2->setFont(windowsFont("MS Sans Serif", 15));
+    Button2->setFont(designFont("MS Sans Serif", 15));
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     Label1 = new QLabel("Zeit:", client);
     Label1->setGeometry(376, 64, 21, 13);
-    Edit1 = displayBox(client, "0000", windowsFont("MS Sans Serif", 13, true));
+    Edit1 = displayBox(client, "0000", designFont("MS Sans Serif", 13, true));
     Edit1->setGeometry(376, 80, 41, 24);
     Label2 = new QLabel("Minen:", client);
     Label2->setGeometry(376, 120, 32, 13);
-    Edit2 = displayBox(client, "15", windowsFont("MS Sans Serif", 13));
+    Edit2 = displayBox(client, "15", designFont("MS Sans Serif", 13));
     Edit2->setGeometry(376, 136, 41, 24);
     // Labels keep their place but may need more room in another face.
     for (QLabel* label : {Label1, Label2}) growToFitText(*label);
@@ -142,7 +136,7 @@ void TForm1::buildControls() {
 
     BitBtn1 = new PictureButton(neuPicture, " (F2)", client);
     BitBtn1->setGeometry(368, 16, 65, 33);
-    BitBtn1->setFont(windowsFont("Arial", 9));
+    BitBtn1->setFont(designFont("Arial", 9));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
 
     ScrollBar2 = new ScrollBar(Qt::Horizontal, client);
@@ -157,7 +151,7 @@ void TForm1::buildControls() {
 
     Panel1 = new StatusPanel(client);
     Panel1->setGeometry(0, 368, 441, 17);
-    Panel1->setFont(windowsFont("Arial", 11));
+    Panel1->setFont(designFont("Arial", 11));
 
     // Tab order; the disabled boxes, hidden bars and the panel take no focus.
     setTabOrder(Button1, Button2);

@@ -3,16 +3,11 @@
 
 #include "cell.h"
 #include "colours.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "scene.h"
 
-QFont boardFont() {
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
-}
+QFont boardFont() { return designFont("MS Sans Serif", 13, true); }
 
 namespace {
 // The mark or mine shown in red, if any; end mode tells right marks from wrong.

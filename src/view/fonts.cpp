@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
-#include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 void installFontSubstitutes() {
@@ -9,4 +9,24 @@ void installFontSubstitutes() {
     const QStringList substitutes{"Liberation Sans", "Arimo", "DejaVu Sans"};
     QFont::insertSubstitutions("MS Sans Serif", substitutes);
     QFont::insertSubstitutions("Arial", substitutes);
+}
+
+namespace {
+// The list of installed families, not hasFamily: that asks fontconfig to
+// resolve the name as an alias, which costs more than loading the font.
+QString installedFamilyFor(const QString& face) {
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face)) return face;
+    for (const QString& substitute : QFont::substitutes(face))
+        if (installed.contains(substitute)) return substitute;
+    return face;  // Qt finds a stand-in of its own
+}
+}  // namespace
+
+QFont designFont(const QString& face, int pixelSize, bool bold) {
+    QFont font(installedFamilyFor(face));
+    font.setStyleHint(QFont::SansSerif, QFont::NoFontMerging);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
 }
