@@ -97,6 +97,26 @@ def start_and_measure(program, environment, folder, root):
     return process, startup, resident_kib(process.pid)
 
 
+def instructions_to_first_board(program, environment, folder, root):
+    """Instructions from exec to the end of a program ended by SIGTERM a second
+    after its board shows, counted by callgrind: the same for the same
+    binaries and inputs however busy the machine is."""
+    log = os.path.join(folder, "callgrind.log")
+    process = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program],
+                               env=environment, cwd=folder, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
+    started = time.monotonic()
+    while not board_shown(root):
+        if time.monotonic() - started > 120:
+            raise RuntimeError(f"{program} showed no board under callgrind")
+        time.sleep(0.05)
+    time.sleep(1)
+    process.terminate()
+    process.wait()
+    with open(log) as text:
+        counts = [int(n.replace(",", "")) for n in re.findall(r"Collected : ([\d,]+)", text.read())]
+    return max(counts)  # the program itself; a helper it forks counts apart
+
+
 def stop(process):
     process.kill()
     process.wait()
@@ -129,6 +149,13 @@ def main():
             print(f"{name:24}{1000 * median(times[program]):16.1f}{median(memory[program]) / 1024:16.1f}")
         print(f"{'ratio / difference':24}{median(times[game]) / median(times[bare]):15.2f}x"
               f"{(median(memory[game]) - median(memory[bare])) / 1024:+15.1f}")
+
+        if shutil.which("valgrind"):
+            counted = {program: instructions_to_first_board(program, environment, folder, root)
+                       for program in (game, bare)}
+            print(f"instructions from exec to the end, the board shown (callgrind): quaderfeld "
+                  f"{counted[game] / 1e6:.1f} M, bare Qt window {counted[bare] / 1e6:.1f} M, "
+                  f"ratio {counted[game] / counted[bare]:.2f}x")
 
         # Wakeups: waiting for the first press, then with the clock running.
         # (A wakeup of the main thread that sends the X server a request
