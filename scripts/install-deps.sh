@@ -18,6 +18,7 @@ test=(
   clang libclang-rt-14-dev         # the fuzz target
   xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
   faketime                         # ... with a clock that seeds the mines where the test knows them
+  weston qt6-wayland               # the app id on Wayland, under a headless compositor
   fonts-dejavu-core                # the other face the windows are checked in
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
 )

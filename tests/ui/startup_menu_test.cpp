@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
+#include <QWindow>
 
 namespace {
 // The window elements that follow the phase of the game.
@@ -175,6 +176,10 @@ TEST_F(MainWindowTest, AMinimisedHighScoreOrHelpWindowComesBack) {
     EXPECT_FALSE(form->Form3->isMinimized());
 
     // A win brings it back too: its name box must not wait unseen.
+    // What Wayland compositors are told, as the parent of each toplevel.
+    for (QWidget* window : {static_cast<QWidget*>(form->Form2.get()), static_cast<QWidget*>(form->Form3.get())})
+        EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle());
+
     form->Form2->showMinimized();
     mines(instantWinMines(4, 15));
     press(0, 4);
