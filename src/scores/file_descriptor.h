@@ -32,10 +32,6 @@ class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
     ~FileDescriptor();
     int get() const { return fd_; }
     bool isOpen() const { return fd_ >= 0; }

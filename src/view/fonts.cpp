@@ -12,10 +12,11 @@ void installFontSubstitutes() {
 }
 
 namespace {
-// The list of installed families, not hasFamily: that asks fontconfig to
-// resolve the name as an alias, which costs more than loading the font.
+// The list of installed families, read once, not hasFamily: that asks
+// fontconfig to resolve the name as an alias, which costs more than loading
+// the font.
 QString installedFamilyFor(const QString& face) {
-    const QStringList installed = QFontDatabase::families();
+    static const QStringList installed = QFontDatabase::families();
     if (installed.contains(face)) return face;
     for (const QString& substitute : QFont::substitutes(face))
         if (installed.contains(substitute)) return substitute;
