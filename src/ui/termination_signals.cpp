@@ -24,12 +24,21 @@ extern "C" void onSignal(int) {
     errno = saved;
 }
 
+// A signal ignored when the game started stays ignored: `nohup` means the
+// game is to outlive its terminal, and a shell ignores Ctrl+C for a program
+// it runs in the background.
+bool ignoredFromTheStart(int number) {
+    struct sigaction current {};
+    return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void handleSignals(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : Signals) sigaction(number, &action, nullptr);
+    for (int number : Signals)
+        if (!ignoredFromTheStart(number)) sigaction(number, &action, nullptr);
 }
 }  // namespace
 

@@ -8,8 +8,8 @@ class QSocketNotifier;
 // Turns SIGTERM (a desktop logging out, kill), SIGHUP (its terminal closed)
 // and SIGINT (Ctrl+C) into `received` on the event loop, so that the game
 // can end the way Alt+X ends it, storing a waiting name first. A second such
-// signal ends the program at once. Where the system has no such signals,
-// nothing is received.
+// signal ends the program at once; one ignored when the game started stays
+// ignored. Where the system has no such signals, nothing is received.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

@@ -74,6 +74,13 @@ void play(const RunningGame& game, const std::vector<CellPos>& presses) {
     ASSERT_TRUE(xdotool(commands));
 }
 
+// Sends a signal to the running game, never to process 0 (which would be
+// this test's whole process group) once it has ended.
+void sendSignal(RunningGame& game, int number) {
+    const qint64 pid = game.process().processId();
+    if (pid > 0) ::kill(static_cast<pid_t>(pid), number);
+}
+
 std::vector<unsigned char> fileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -98,7 +105,7 @@ TEST(PendingName, EndingTheGameBySignalStoresTheWaitingNameFirst) {
         play(game, presses);
         // The win shows the high-score window with the name box ("Gewinner").
         ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 10s));
-        ::kill(static_cast<pid_t>(game.process().processId()), s.number);
+        sendSignal(game, s.number);
         ASSERT_TRUE(game.process().waitForFinished(10000));
         EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit) << "ended as Alt+X ends it";
 
@@ -110,4 +117,16 @@ TEST(PendingName, EndingTheGameBySignalStoresTheWaitingNameFirst) {
         EXPECT_EQ(std::vector<unsigned char>(file.begin() + at + 2, file.begin() + at + 13),
                   (std::vector<unsigned char>{0, 0, 8, 'G', 'e', 'w', 'i', 'n', 'n', 'e', 'r'}));
     }
+}
+
+TEST(PendingName, ASignalIgnoredWhenTheGameStartedStaysIgnored) {
+    QTemporaryDir folder;
+    // As `nohup` starts it: the game is to outlive its terminal.
+    RunningGame game(folder.path(), {}, 1, "sh", {"-c", "trap '' HUP; exec \"$0\"", QUADERFELD_EXECUTABLE});
+    ASSERT_TRUE(game.started());
+    sendSignal(game, SIGHUP);
+    EXPECT_FALSE(game.process().waitForFinished(1000)) << "SIGHUP ended the game";
+    sendSignal(game, SIGTERM);
+    EXPECT_TRUE(game.process().waitForFinished(10000));
+    EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
 }
