@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules on the largest cube against the floor of any work on it: one pass
 // that reads every cell's 27-neighbourhood.
-#include "actions.h"
-#include "mines.h"
-#include "neighbours.h"
+#include "engine/actions.h"
+#include "engine/mines.h"
+#include "engine/neighbours.h"
 #include "ratio_report.h"
 
 #include <benchmark/benchmark.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board against the floor of any full repaint: writing every
 // pixel of the picture once with QImage::fill.
-#include "board.h"
-#include "cell.h"
-#include "colours.h"
-#include "fonts.h"
-#include "geometry.h"
+#include "engine/cell.h"
 #include "ratio_report.h"
-#include "scene.h"
+#include "view/board.h"
+#include "view/colours.h"
+#include "view/fonts.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 
 #include <QGuiApplication>
 

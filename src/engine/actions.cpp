@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "actions.h"
+#include "engine/actions.h"
 
-#include "cell.h"
-#include "neighbours.h"
+#include "engine/cell.h"
+#include "engine/neighbours.h"
 
-#include "always_assert.h"
+#include "engine/always_assert.h"
 
 namespace {
 constexpr std::int32_t OpenEmpty = cellValue(0, CellState::Open);

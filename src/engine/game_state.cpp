@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game_state.h"
+#include "engine/game_state.h"
 
-#include "cell.h"
+#include "engine/cell.h"
 
 void ResetGame(GameState& state) {
     state.FirstClick = true;

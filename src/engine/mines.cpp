@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mines.h"
+#include "engine/mines.h"
 
-#include "cell.h"
-#include "neighbours.h"
+#include "engine/cell.h"
+#include "engine/neighbours.h"
 
-#include "always_assert.h"
+#include "engine/always_assert.h"
 #include <memory>
 #include <random>
 

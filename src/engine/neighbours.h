@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game_state.h"
+#include "engine/game_state.h"
 
 #include <cstdint>
 

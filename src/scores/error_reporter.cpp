@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_reporter.h"
+#include "scores/error_reporter.h"
 
-#include "score_store.h"
+#include "scores/score_store.h"
 
 #include <QMessageBox>
 

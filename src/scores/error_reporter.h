@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "score_error.h"
+#include "scores/score_error.h"
 
 #include <QString>
 

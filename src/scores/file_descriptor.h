@@ -4,7 +4,7 @@
 // What the POSIX side of the high-score file shares: descriptors that close
 // themselves, calls repeated after a signal, and failures as values.
 
-#include "score_error.h"
+#include "scores/score_error.h"
 
 #include <cerrno>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_descriptor.h"
+#include "scores/file_descriptor.h"
 
-#include "system_calls.h"
+#include "scores/system_calls.h"
 
 #include <fcntl.h>
 

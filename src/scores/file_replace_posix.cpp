@@ -11,10 +11,10 @@
 //      one call, since its own blocks are there already.
 // A file with further hard links is always written in place: a rename would
 // split it from its other names.
-#include "file_descriptor.h"
-#include "score_file.h"
-#include "score_file_lock.h"
-#include "system_calls.h"
+#include "scores/file_descriptor.h"
+#include "scores/score_file.h"
+#include "scores/score_file_lock.h"
+#include "scores/system_calls.h"
 
 #include <fcntl.h>
 #include <filesystem>

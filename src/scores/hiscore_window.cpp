@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hiscore_window.h"
+#include "scores/hiscore_window.h"
 
-#include "fit_text.h"
-#include "fonts.h"
-#include "mine_counts.h"
+#include "engine/mine_counts.h"
+#include "view/fonts.h"
+#include "widgets/fit_text.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -12,10 +12,10 @@
 //               PendingStep are each one's sizeIndex and mineStep
 //   ListScores, OfferEntry     what the main window asks of it
 
-#include "error_reporter.h"
-#include "pending_entry.h"
-#include "score_store.h"
-#include "score_table.h"
+#include "scores/error_reporter.h"
+#include "scores/pending_entry.h"
+#include "scores/score_store.h"
+#include "scores/score_table.h"
 
 #include <QWidget>
 

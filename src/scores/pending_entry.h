@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "score_table.h"
+#include "scores/score_table.h"
 
 #include <cstdint>
 #include <vector>

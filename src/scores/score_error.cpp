@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_error.h"
+#include "scores/score_error.h"
 
 #include <cerrno>
 

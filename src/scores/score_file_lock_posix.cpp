@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_file_lock.h"
+#include "scores/score_file_lock.h"
 
-#include "file_descriptor.h"
-#include "score_file.h"
-#include "system_calls.h"
+#include "scores/file_descriptor.h"
+#include "scores/score_file.h"
+#include "scores/system_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_file.h"
+#include "scores/score_file.h"
 
-#include "file_descriptor.h"
-#include "system_calls.h"
+#include "scores/file_descriptor.h"
+#include "scores/system_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>

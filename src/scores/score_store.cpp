@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_store.h"
+#include "scores/score_store.h"
 
-#include "score_error.h"
-#include "score_file_lock.h"
+#include "scores/score_error.h"
+#include "scores/score_file_lock.h"
 
 #include <algorithm>
 #include <array>

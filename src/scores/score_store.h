@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pending_entry.h"
-#include "score_file.h"
-#include "score_table.h"
+#include "scores/pending_entry.h"
+#include "scores/score_file.h"
+#include "scores/score_table.h"
 
 #include <string>
 #include <string_view>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_table.h"
+#include "scores/score_table.h"
 
-#include "mine_counts.h"
-#include "windows1252.h"
+#include "engine/mine_counts.h"
+#include "scores/windows1252.h"
 
 #include <algorithm>
-#include "always_assert.h"
+#include "engine/always_assert.h"
 
 std::int32_t ScoreRecord::time() const {
     const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |

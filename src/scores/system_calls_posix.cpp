@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system_calls.h"
+#include "scores/system_calls.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows1252.h"
+#include "scores/windows1252.h"
 
 namespace {
 // 80..9F; the rest of the code page equals Latin-1.

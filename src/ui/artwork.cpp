@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "artwork.h"
+#include "ui/artwork.h"
 
-#include "fonts.h"
+#include "view/fonts.h"
 
 #include <QBitmap>
 #include <QFont>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board_widget.h"
+#include "ui/board_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

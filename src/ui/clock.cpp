@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clock.h"
+#include "ui/clock.h"
 
 Clock::Clock(QObject* parent) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);

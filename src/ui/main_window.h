@@ -23,12 +23,12 @@
 // A handler is named after its control and event: Neu1Click, Timer1Timer,
 // Image1MouseDown, ScrollBar2Change.
 
-#include "canvas.h"
-#include "clock.h"
-#include "error_reporter.h"
-#include "score_store.h"
-#include "game_state.h"
-#include "mines.h"
+#include "engine/game_state.h"
+#include "engine/mines.h"
+#include "scores/error_reporter.h"
+#include "scores/score_store.h"
+#include "ui/clock.h"
+#include "view/canvas.h"
 
 #include <QMainWindow>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menu_shortcuts.h"
+#include "ui/menu_shortcuts.h"
 
 #include <QAction>
 #include <QApplication>

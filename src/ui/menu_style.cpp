@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menu_style.h"
+#include "ui/menu_style.h"
 
 #include <QStyleOptionMenuItem>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picture_button.h"
+#include "ui/picture_button.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

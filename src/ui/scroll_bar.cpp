@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scroll_bar.h"
+#include "ui/scroll_bar.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

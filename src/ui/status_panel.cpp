@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "status_panel.h"
+#include "ui/status_panel.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window_frame.h"
+#include "ui/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>

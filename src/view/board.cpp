@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board.h"
+#include "view/board.h"
 
-#include "cell.h"
-#include "colours.h"
-#include "fonts.h"
-#include "geometry.h"
-#include "scene.h"
+#include "engine/cell.h"
+#include "view/colours.h"
+#include "view/fonts.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 
 QFont boardFont() { return designFont("MS Sans Serif", 13, true); }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "canvas.h"
-#include "game_state.h"
+#include "engine/game_state.h"
+#include "view/canvas.h"
 
 #include <QFont>
 #include <QString>

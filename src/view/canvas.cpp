@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas.h"
+#include "view/canvas.h"
 
-#include "colours.h"
+#include "view/colours.h"
 
 #include <QFontMetrics>
 #include <QPainter>

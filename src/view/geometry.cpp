@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geometry.h"
+#include "view/geometry.h"
 
 PixelPos cellTopLeft(const GameState& state, int column, int row) {
     const int N = state.FieldMax, L = state.Layer;

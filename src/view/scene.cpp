@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene.h"
+#include "view/scene.h"
 
-#include "colours.h"
-#include "geometry.h"
+#include "view/colours.h"
+#include "view/geometry.h"
 
 namespace {
 constexpr int HorizonY = 215;

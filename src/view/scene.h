@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "canvas.h"
-#include "game_state.h"
+#include "engine/game_state.h"
+#include "view/canvas.h"
 
 // Paints the whole scene but the labels: background, the box of the cube from
 // the shown layer backwards, its shadow, sky and ground. The cells keep the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board.h"
-#include "colours.h"
-#include "geometry.h"
-#include "scene.h"
+#include "view/board.h"
+#include "view/colours.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 #include "x_session.h"
 
 #include <QDir>

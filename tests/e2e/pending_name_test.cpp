@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A real win in the real program, and what becomes of the winner's name when
 // the game is ended before it is stored.
-#include "actions.h"
-#include "cell.h"
-#include "geometry.h"
-#include "mines.h"
+#include "engine/actions.h"
+#include "engine/cell.h"
+#include "engine/mines.h"
+#include "view/geometry.h"
 #include "x_session.h"
 
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x_session.h"
 
-#include "canvas.h"
+#include "view/canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cell.h"
-#include "game_state.h"
-#include "neighbours.h"
+#include "engine/cell.h"
+#include "engine/game_state.h"
+#include "engine/neighbours.h"
 
 #include <gtest/gtest.h>
 

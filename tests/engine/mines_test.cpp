@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cell.h"
+#include "engine/cell.h"
+#include "engine/mines.h"
+#include "engine/neighbours.h"
 #include "engine_support.h"
-#include "mines.h"
-#include "neighbours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "actions.h"
-#include "cell.h"
+#include "engine/actions.h"
+#include "engine/cell.h"
+#include "engine/mines.h"
 #include "engine_support.h"
 #include "test_seed.h"
-#include "mines.h"
 
 #include <gtest/gtest.h>
 

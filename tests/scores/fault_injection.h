@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "score_store.h"
-#include "system_calls.h"
+#include "scores/score_store.h"
+#include "scores/system_calls.h"
 #include "temp_folder.h"
 
 #include <cerrno>

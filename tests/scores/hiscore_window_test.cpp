@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hiscore_window.h"
-#include "recording_reporter.h"
-#include "score_store.h"
 #include "fault_injection.h"
+#include "recording_reporter.h"
+#include "scores/hiscore_window.h"
+#include "scores/score_store.h"
 #include "typing.h"
 
 #include <QLabel>

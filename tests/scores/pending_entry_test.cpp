@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pending_entry.h"
+#include "scores/pending_entry.h"
 
 #include <gtest/gtest.h>
 

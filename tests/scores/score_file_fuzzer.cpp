@@ -2,8 +2,8 @@
 // Feeds any bytes as the high-score file through a load, the listing, a save
 // and a second load: nothing may crash, only a short file may fail (code
 // 100), the saved file is whole, and the second load gives the first table.
-#include "score_error.h"
-#include "score_store.h"
+#include "scores/score_error.h"
+#include "scores/score_store.h"
 
 #include <cstdio>
 #include <cstdlib>

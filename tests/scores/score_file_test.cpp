@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_error.h"
-#include "score_store.h"
 #include "fault_injection.h"
-#include "score_file.h"
-#include "score_file_lock.h"
+#include "scores/score_error.h"
+#include "scores/score_file.h"
+#include "scores/score_file_lock.h"
+#include "scores/score_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "score_table.h"
-#include "windows1252.h"
+#include "scores/score_table.h"
+#include "scores/windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine_support.h"
 
-#include "cell.h"
-#include "neighbours.h"
+#include "engine/cell.h"
+#include "engine/neighbours.h"
 
 #include <gtest/gtest.h>
 

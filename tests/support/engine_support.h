@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "game_state.h"
-#include "mines.h"
+#include "engine/game_state.h"
+#include "engine/mines.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "error_reporter.h"
+#include "scores/error_reporter.h"
 
 #include <vector>
 

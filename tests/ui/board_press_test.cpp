@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Presses on the board: the first one places the mines, marks, opening,
 // the explosion and its undo, and what a win does with the high scores.
-#include "cell.h"
+#include "engine/cell.h"
 #include "main_window_fixture.h"
 
 #include <filesystem>

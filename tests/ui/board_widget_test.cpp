@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board_widget.h"
-#include "colours.h"
+#include "ui/board_widget.h"
+#include "view/colours.h"
 
 #include <QSignalSpy>
 #include <QTest>

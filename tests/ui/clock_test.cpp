@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock: one tick a second, restarted only from a stop.
-#include "clock.h"
+#include "ui/clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

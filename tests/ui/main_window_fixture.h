@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board.h"
-#include "board_widget.h"
 #include "engine_support.h"
-#include "geometry.h"
-#include "hiscore_window.h"
-#include "main_window.h"
-#include "picture_button.h"
-#include "status_panel.h"
 #include "recording_reporter.h"
-#include "scene.h"
+#include "scores/hiscore_window.h"
 #include "temp_folder.h"
+#include "ui/board_widget.h"
+#include "ui/main_window.h"
+#include "ui/picture_button.h"
+#include "ui/status_panel.h"
+#include "view/board.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 
 #include <QLabel>
 #include <QLineEdit>

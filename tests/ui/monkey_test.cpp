@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help_window.h"
+#include "engine/cell.h"
+#include "help/help_window.h"
 #include "main_window_fixture.h"
-#include "cell.h"
 #include "test_seed.h"
 
 #include <QMenu>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings mode: its two scroll bars, the mine box, and leaving it.
-#include "cell.h"
+#include "engine/cell.h"
+#include "engine/mine_counts.h"
 #include "main_window_fixture.h"
-#include "mine_counts.h"
 
 #include <QWheelEvent>
 

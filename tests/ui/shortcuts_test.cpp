@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu keys in every window, the layer keys and buttons, and Alt with
 // an access key in an open menu.
-#include "build_settings.h"
-#include "help_window.h"
+#include "help/help_window.h"
 #include "main_window_fixture.h"
+#include "ui/build_settings.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,10 +2,10 @@
 // The window at start-up, its menu, New from every phase, the Hinweis
 // commands, the help text, and how the status line, the menu's check mark
 // and the NEU button look.
-#include "build_settings.h"
-#include "cell.h"
-#include "help_window.h"
+#include "engine/cell.h"
+#include "help/help_window.h"
 #include "main_window_fixture.h"
+#include "ui/build_settings.h"
 
 #include <QFontInfo>
 #include <QMenuBar>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board.h"
-#include "cell.h"
-#include "colours.h"
-#include "geometry.h"
-#include "scene.h"
+#include "engine/cell.h"
+#include "view/board.h"
+#include "view/colours.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board.h"
-#include "canvas.h"
-#include "colours.h"
+#include "view/board.h"
+#include "view/canvas.h"
+#include "view/colours.h"
 
 #include <gtest/gtest.h>
 

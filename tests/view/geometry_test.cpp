@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine_support.h"
-#include "geometry.h"
+#include "view/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board drawn at the display scales desktops use: every line equally
 // thick, the regions where the 1x picture has them, the labels in their cells.
-#include "board.h"
-#include "cell.h"
-#include "colours.h"
+#include "engine/cell.h"
 #include "engine_support.h"
-#include "geometry.h"
-#include "scene.h"
+#include "view/board.h"
+#include "view/colours.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "colours.h"
 #include "engine_support.h"
-#include "geometry.h"
-#include "scene.h"
+#include "view/colours.h"
+#include "view/geometry.h"
+#include "view/scene.h"
 
 #include <gtest/gtest.h>
 
