@@ -22,8 +22,8 @@ void BM_NeighbourhoodPass(benchmark::State& bench) {
     for (auto _ : bench) {
         std::int32_t sum = 0;
         forEachCell(state, [&](CellPos p) {
-            sum += cellAt(state, p);
-            forEachNeighbour(state, p, [&](CellPos n) { sum += cellAt(state, n); });
+            sum += fieldAt(state, p);
+            forEachNeighbour(state, p, [&](CellPos n) { sum += fieldAt(state, n); });
         });
         benchmark::DoNotOptimize(sum);
     }

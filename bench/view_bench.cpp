@@ -62,14 +62,20 @@ void BM_DrawBoardAtScale3(benchmark::State& bench) {
     const GameState state = labelledLayer();
     Canvas canvas(PictureSize, PictureSize, LargeScale);
     canvas.setFont(boardFont());
-    for (auto _ : bench) benchmark::DoNotOptimize(DrawBoard(canvas, state));
+    for (auto _ : bench) {
+        DrawBoard(canvas, state);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
 }
 
 void BM_DrawBoard49Labels(benchmark::State& bench) {
     const GameState state = labelledLayer();
     Canvas canvas(PictureSize, PictureSize);
     canvas.setFont(boardFont());
-    for (auto _ : bench) benchmark::DoNotOptimize(DrawBoard(canvas, state));
+    for (auto _ : bench) {
+        DrawBoard(canvas, state);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
 }
 }  // namespace
 

@@ -11,7 +11,7 @@ constexpr std::int32_t OpenEmpty = cellValue(0, CellState::Open);
 }
 
 bool MarkCell(GameState& state, CellPos marked) {
-    std::int32_t& cell = cellAt(state, marked);
+    std::int32_t& cell = fieldAt(state, marked);
     if (stateOf(cell) != CellState::Hidden) return false;
     --cell;
     --state.MinesLeft;
@@ -19,7 +19,7 @@ bool MarkCell(GameState& state, CellPos marked) {
 }
 
 MoveResult OpenCell(GameState& state, CellPos pressed) {
-    std::int32_t& cell = cellAt(state, pressed);
+    std::int32_t& cell = fieldAt(state, pressed);
     const CellState before = stateOf(cell);
     if (before == CellState::Hidden && countOf(cell) < MineCountMark) --state.CellsLeft;
     if (before == CellState::Marked) ++state.MinesLeft;
@@ -36,9 +36,9 @@ MoveResult OpenCell(GameState& state, CellPos pressed) {
 }
 
 void OpenAround(GameState& state, CellPos centre) {
-    ALWAYS_ASSERT(cellAt(state, centre) == OpenEmpty);
+    ALWAYS_ASSERT(fieldAt(state, centre) == OpenEmpty);
     forEachNeighbour(state, centre, [&](CellPos n) {
-        std::int32_t& cell = cellAt(state, n);
+        std::int32_t& cell = fieldAt(state, n);
         const CellState before = stateOf(cell);
         if (before == CellState::Open) return;
         if (before == CellState::Marked) ++state.MinesLeft;  // the mark goes, its mine comes back
@@ -52,7 +52,7 @@ bool UndoExplosion(GameState& state) {
     if (state.Alive) return false;
     state.Cheated = true;
     state.Alive = true;
-    cellAt(state, state.ExplodedCell) = MineValue;
+    fieldAt(state, state.ExplodedCell) = MineValue;
     return true;
 }
 

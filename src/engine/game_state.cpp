@@ -12,5 +12,5 @@ void ResetGame(GameState& state) {
     state.CellsLeft = cellCount(state) - state.MineCount;
     state.MinesLeft = state.MineCount;
     state.ExplodedCell = CellPos{};
-    forEachCell(state, [&](CellPos p) { cellAt(state, p) = cellValue(0, CellState::Hidden); });
+    forEachCell(state, [&](CellPos p) { fieldAt(state, p) = cellValue(0, CellState::Hidden); });
 }

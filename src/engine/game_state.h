@@ -4,6 +4,18 @@
 #include <array>
 #include <cstdint>
 
+// The names the game's design fixes, beside what each is:
+//   Field        the cube's cells (cell.h says what a value holds)
+//   FieldMax     the edge length less one      MineCount   mines in the cube
+//   MinesLeft    mines less marks               CellsLeft   free cells to open
+//   Layer        the layer on show              Alive       no mine stepped on
+//   SettingsMode the settings mode is on        Cheated     the undo was used
+//   FirstClick   no mine placed yet             Paused      the board is covered
+//   ExplodedCell the mine stepped on last
+//   ResetGame, PlaceMines, MarkCell, OpenCell, OpenAround, UndoExplosion,
+//   MineBase, InRange, IsNeighbour: the rules' operations.
+// Everything else follows the project's own style.
+
 inline constexpr std::int32_t MaxEdge = 7;
 // FieldMax, the edge length less one, of the smallest and the largest cube.
 inline constexpr std::int32_t SmallestFieldMax = 3;
@@ -20,13 +32,19 @@ struct CellPos {
     friend bool operator==(const CellPos&, const CellPos&) = default;
 };
 
-// The one game state of the program. Commands set some of it directly;
-// the rules below change the rest.
+// The game at start-up: edge 5 with 15 mines.
+inline constexpr std::int32_t DefaultFieldMax = 4;
+inline constexpr std::int32_t DefaultMineCount = 15;
+// The clock box has four digits; the clock stops counting there.
+inline constexpr std::int32_t MaxClockSeconds = 9999;
+
+// The one game state of the program. The rules (actions.h) change the cells
+// and counters; the flow of play (game_flow.h) changes the rest.
 struct GameState {
     Cube Field{};
-    std::int32_t FieldMax = 4;  // edge length - 1, SmallestFieldMax..LargestFieldMax
-    std::int32_t MineCount = 15;
-    std::int32_t MinesLeft = 0;  // shown in the mine box; negative with too many marks
+    std::int32_t FieldMax = DefaultFieldMax;  // edge length - 1, SmallestFieldMax..LargestFieldMax
+    std::int32_t MineCount = DefaultMineCount;
+    std::int32_t MinesLeft = 0;  // mines less marks; negative with too many marks
     std::int32_t CellsLeft = 0;  // mine-free cells not yet open
     std::int32_t Layer = 0;      // layer on show, 0..FieldMax
     bool Alive = true;
@@ -35,12 +53,17 @@ struct GameState {
     bool FirstClick = true;
     bool Paused = false;
     CellPos ExplodedCell{};
+    // The clock and the Pause command, which follow the game's history
+    // rather than its cells (see game_flow.h).
+    std::int32_t ClockSeconds = 0;  // 0..MaxClockSeconds
+    bool ClockRunning = false;
+    bool PauseAvailable = false;
 };
 
-inline std::int32_t& cellAt(GameState& state, CellPos p) {
+inline std::int32_t& fieldAt(GameState& state, CellPos p) {
     return state.Field[p.column][p.row][p.layer];
 }
-inline std::int32_t cellAt(const GameState& state, CellPos p) {
+inline std::int32_t fieldAt(const GameState& state, CellPos p) {
     return state.Field[p.column][p.row][p.layer];
 }
 

@@ -22,23 +22,23 @@ void PlaceMines(GameState& state, CellPos pressed, const RandomSource& random) {
 
     const std::int32_t edge = edgeOf(state);
     state.FirstClick = false;
-    cellAt(state, pressed) = MineValue;  // stands in for a mine so none lands on it
+    fieldAt(state, pressed) = MineValue;  // stands in for a mine so none lands on it
     state.MinesLeft = 0;                 // counts the mines placed until the end
     while (state.MinesLeft != state.MineCount) {
         // A braced list is evaluated in order: column, row, then layer is drawn.
         const CellPos drawn{random(edge), random(edge), random(edge)};
-        std::int32_t& cell = cellAt(state, drawn);
+        std::int32_t& cell = fieldAt(state, drawn);
         if (cell == cellValue(0, CellState::Hidden)) {
             cell = MineValue;
             ++state.MinesLeft;
         }
     }
-    cellAt(state, pressed) = cellValue(0, CellState::Hidden);
+    fieldAt(state, pressed) = cellValue(0, CellState::Hidden);
 
     forEachCell(state, [&](CellPos p) {
-        if (cellAt(state, p) == MineValue) return;
+        if (fieldAt(state, p) == MineValue) return;
         std::int32_t mines = 0;
-        forEachNeighbour(state, p, [&](CellPos n) { mines += cellAt(state, n) == MineValue; });
-        cellAt(state, p) = cellValue(mines, CellState::Hidden);
+        forEachNeighbour(state, p, [&](CellPos n) { mines += fieldAt(state, n) == MineValue; });
+        fieldAt(state, p) = cellValue(mines, CellState::Hidden);
     });
 }

@@ -74,6 +74,7 @@ const QStringList HelpLines = {
 TForm3::TForm3(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName("Form3");
     setWindowTitle("Hilfe");
     setFont(designFont("MS Sans Serif", 11));
     move(204, 136);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
-#include "engine/actions.h"
-#include "engine/cell.h"
 #include "engine/mine_counts.h"
 #include "help/help_window.h"
 #include "scores/hiscore_window.h"
@@ -30,14 +28,23 @@
 #include <QScrollBar>
 
 #include <chrono>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 constexpr int MineScrollMax = MineSteps - 1;  // the mine bar's top is the most mines
 
+// Gives a control its fixed name, by which tests and tools find it.
+template <typename Object>
+Object* named(Object* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
 // The clock and mine boxes only display: disabled, on the window's own
 // colour, but their numbers in full black rather than greyed out.
-QLineEdit* displayBox(QWidget* parent, const QString& text, const QFont& font) {
-    auto* box = new QLineEdit(text, parent);
+QLineEdit* displayBox(QWidget* parent, const QFont& font) {
+    auto* box = new QLineEdit(parent);
     box->setFont(font);
     box->setEnabled(false);
     QPalette palette = box->palette();
@@ -53,6 +60,28 @@ void bringBack(QWidget& window) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
+}
+
+QString statusText(StatusText status, const GameState& game) {
+    switch (status) {
+    case StatusText::NewGame: return QStringLiteral(" Neues Spiel, neues Glück...");
+    case StatusText::CellsLeft: return QStringLiteral(" Noch %1 Felder.").arg(game.CellsLeft);
+    case StatusText::Lost: return QStringLiteral(" Leider verloren!");
+    case StatusText::Won: return QStringLiteral(" GEWONNEN !-)");
+    case StatusText::Cheater: return QStringLiteral(" Cheater !-(");
+    case StatusText::Undone: return QStringLiteral(" Da war doch jemand nicht ganz ehrlich...");
+    case StatusText::Unchanged: break;
+    }
+    return {};
+}
+
+std::optional<PressKind> pressKindOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return PressKind::Open;
+    case Qt::RightButton:
+    case Qt::MiddleButton: return PressKind::Mark;
+    default: return std::nullopt;
+    }
 }
 
 std::uint32_t millisecondsSinceMidnightUtc() {
@@ -98,58 +127,59 @@ void TForm1::buildControls() {
     client->setFixedSize(442, 388);
     setCentralWidget(client);
 
-    Image1 = new BoardWidget(picture(), client);
+    Image1 = named(new BoardWidget(picture(), client), "Image1");
     Image1->move(8, 8);
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
     connect(Image1, &BoardWidget::devicePixelRatioChanged, this, &TForm1::drawAtRatio);
 
-    Button1 = new QPushButton("/\\", client);
+    Button1 = named(new QPushButton("/\\", client), "Button1");
     Button1->setGeometry(384, 184, 33, 33);
     Button1->setFont(designFont("MS Sans Serif", 15));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    Button2 = new QPushButton("\\/", client);
+    Button2 = named(new QPushButton("\\/", client), "Button2");
     Button2->setGeometry(384, 240, 33, 33);
     Button2->setFont(designFont("MS Sans Serif", 15));
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
-    Label1 = new QLabel("Zeit:", client);
+    Label1 = named(new QLabel("Zeit:", client), "Label1");
     Label1->setGeometry(376, 64, 21, 13);
-    Edit1 = displayBox(client, "0000", designFont("MS Sans Serif", 13, true));
+    Edit1 = named(displayBox(client, designFont("MS Sans Serif", 13, true)), "Edit1");
     Edit1->setGeometry(376, 80, 41, 24);
-    Label2 = new QLabel("Minen:", client);
+    Label2 = named(new QLabel("Minen:", client), "Label2");
     Label2->setGeometry(376, 120, 32, 13);
-    Edit2 = displayBox(client, "15", designFont("MS Sans Serif", 13));
+    Edit2 = named(displayBox(client, designFont("MS Sans Serif", 13)), "Edit2");
     Edit2->setGeometry(376, 136, 41, 24);
     // Labels keep their place but may need more room in another face.
     for (QLabel* label : {Label1, Label2}) growToFitText(*label);
 
-    // Scroll bars: range, steps and position before any change is reported.
-    ScrollBar1 = new ScrollBar(Qt::Vertical, client);
+    // Scroll bars: range, steps and position (the game's size and mine
+    // count) before any change is reported.
+    ScrollBar1 = named(new ScrollBar(Qt::Vertical, client), "ScrollBar1");
     ScrollBar1->setGeometry(400, 232, 25, 105);
     ScrollBar1->setRange(0, MineScrollMax);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(5);
-    ScrollBar1->setValue(10);
+    ScrollBar1->setValue(MineScrollMax - chosenMineStep(Game));
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     ScrollBar1->hide();
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
 
-    BitBtn1 = new PictureButton(neuPicture, " (F2)", client);
+    BitBtn1 = named(new PictureButton(neuPicture, " (F2)", client), "BitBtn1");
     BitBtn1->setGeometry(368, 16, 65, 33);
     BitBtn1->setFont(designFont("Arial", 9));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
 
-    ScrollBar2 = new ScrollBar(Qt::Horizontal, client);
+    ScrollBar2 = named(new ScrollBar(Qt::Horizontal, client), "ScrollBar2");
     ScrollBar2->setGeometry(368, 344, 73, 16);
-    ScrollBar2->setRange(0, LargestFieldMax - SmallestFieldMax);
+    ScrollBar2->setRange(0, SizeSteps - 1);
     ScrollBar2->setSingleStep(1);
     ScrollBar2->setPageStep(2);
-    ScrollBar2->setValue(1);
+    ScrollBar2->setValue(chosenSizeStep(Game));
     ScrollBar2->setFocusPolicy(Qt::StrongFocus);
     ScrollBar2->hide();
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
 
-    Panel1 = new StatusPanel(client);
+    Panel1 = named(new StatusPanel(client), "Panel1");
     Panel1->setGeometry(0, 368, 441, 17);
     Panel1->setFont(designFont("Arial", 11));
 
@@ -162,37 +192,37 @@ void TForm1::buildControls() {
     setTabOrder(BitBtn1, ScrollBar2);
     Button1->setFocus();
 
-    Timer1 = new Clock(this);
+    Timer1 = named(new Clock(this), "Timer1");
     connect(Timer1, &Clock::tick, this, &TForm1::Timer1Timer);
 }
 
 void TForm1::buildMenu() {
     QMenuBar* bar = menuBar();
-    Spiel1 = bar->addMenu("&Spiel");
-    Neu1 = Spiel1->addAction("&Neu\tF2", this, &TForm1::Neu1Click);
-    Rckgngig1 = Spiel1->addAction("&Rückgängig", this, &TForm1::Rckgngig1Click);
-    Mineanz = Spiel1->addAction("&Einstellungen", this, &TForm1::MineanzClick);
+    Spiel1 = named(bar->addMenu("&Spiel"), "Spiel1");
+    Neu1 = named(Spiel1->addAction("&Neu\tF2", this, &TForm1::Neu1Click), "Neu1");
+    Rckgngig1 = named(Spiel1->addAction("&Rückgängig", this, &TForm1::Rckgngig1Click), "Rckgngig1");
+    Mineanz = named(Spiel1->addAction("&Einstellungen", this, &TForm1::MineanzClick), "Mineanz");
     Mineanz->setCheckable(true);
     auto* checkMarkOnly = new CheckMarkOnlyStyle;
     checkMarkOnly->setParent(Spiel1);
     Spiel1->setStyle(checkMarkOnly);
     Spiel1->addSeparator();
-    Ende1 = Spiel1->addAction("&Ende\tAlt+X", this, &TForm1::Ende1Click);
+    Ende1 = named(Spiel1->addAction("&Ende\tAlt+X", this, &TForm1::Ende1Click), "Ende1");
 
-    Hinweis1 = bar->addMenu("&Hinweis");
-    Highscore1 = Hinweis1->addAction("&Highscore", this, &TForm1::Highscore1Click);
-    Hilfe1 = Hinweis1->addAction("H&ilfe", this, &TForm1::Hilfe1Click);
+    Hinweis1 = named(bar->addMenu("&Hinweis"), "Hinweis1");
+    Highscore1 = named(Hinweis1->addAction("&Highscore", this, &TForm1::Highscore1Click), "Highscore1");
+    Hilfe1 = named(Hinweis1->addAction("H&ilfe", this, &TForm1::Hilfe1Click), "Hilfe1");
     Hinweis1->addSeparator();
-    Version1 = Hinweis1->addAction("&Version", this, &TForm1::Version1Click);
-    Autor1 = Hinweis1->addAction("&Autor", this, &TForm1::Autor1Click);
+    Version1 = named(Hinweis1->addAction("&Version", this, &TForm1::Version1Click), "Version1");
+    Autor1 = named(Hinweis1->addAction("&Autor", this, &TForm1::Autor1Click), "Autor1");
 
-    Pause1 = bar->addAction("&Pause", this, &TForm1::Pause1Click);
+    Pause1 = named(bar->addAction("&Pause", this, &TForm1::Pause1Click), "Pause1");
 
     // Never shown: it only carries the two layer shortcuts. It stays out of
     // the menu bar rather than hidden in it, since Qt disables hidden items.
-    Moves1 = new QMenu("Moves", this);
-    Hoch1 = Moves1->addAction("Hoch", this, &TForm1::Hoch1Click);
-    Runter1 = Moves1->addAction("Runter", this, &TForm1::Runter1Click);
+    Moves1 = named(new QMenu("Moves", this), "Moves1");
+    Hoch1 = named(Moves1->addAction("Hoch", this, &TForm1::Hoch1Click), "Hoch1");
+    Runter1 = named(Moves1->addAction("Runter", this, &TForm1::Runter1Click), "Runter1");
 
     auto* shortcuts = new MenuShortcuts(this);
     shortcuts->add(QKeyCombination(Qt::Key_F2), Neu1);
@@ -204,21 +234,32 @@ void TForm1::buildMenu() {
 
 void TForm1::FormCreate() {
     random_ = makeSeededRandom(millisecondsSinceMidnightUtc());
-    Game.FieldMax = 4;
-    Game.MineCount = 15;
-    Game.SettingsMode = false;
     canvas_->setFont(boardFont());
     Neu1Click();
     Panel1->setText(" Viel Spaß mit Quaderfeld!");
 }
 
-void TForm1::DrawBoard() {
-    Edit2->setText(::DrawBoard(*canvas_, Game));
-    Image1->setPicture(picture());
+void TForm1::refresh(const Outcome& outcome) {
+    if (!outcome.changed) return;
+    if (outcome.status != StatusText::Unchanged) Panel1->setText(statusText(outcome.status, Game));
+    const bool settings = Game.SettingsMode;
+    Mineanz->setChecked(settings);
+    // The settings mode's bars take the place of the layer buttons and the clock.
+    for (QWidget* inPlay : std::initializer_list<QWidget*>{Button1, Button2, Label1, Edit1}) inPlay->setVisible(!settings);
+    for (QWidget* inSettings : {ScrollBar1, ScrollBar2}) inSettings->setVisible(settings);
+    Pause1->setEnabled(Game.PauseAvailable);
+    Spiel1->menuAction()->setEnabled(gameMenuAvailable(Game));
+    Timer1->setRunning(Game.ClockRunning);
+    showClockSeconds();
+    Edit2->setText(QString::number(mineBoxNumber(Game)));
+    redrawPicture();
 }
 
-void TForm1::DrawPaused() {
-    ::DrawPaused(*canvas_, Game);
+void TForm1::showClockSeconds() { Edit1->setText(QString::number(Game.ClockSeconds)); }
+
+void TForm1::redrawPicture() {
+    if (Game.Paused) DrawPaused(*canvas_, Game);
+    else DrawBoard(*canvas_, Game);
     Image1->setPicture(picture());
 }
 
@@ -232,108 +273,44 @@ void TForm1::drawAtRatio(qreal ratio) {
     auto atRatio = std::make_shared<Canvas>(PictureSize, PictureSize, ratio);
     atRatio->setFont(canvas_->font());
     canvas_ = std::move(atRatio);
-    // The same picture again; the mine box keeps what it shows.
-    if (Game.Paused) ::DrawPaused(*canvas_, Game);
-    else ::DrawBoard(*canvas_, Game);
-    Image1->setPicture(picture());
+    redrawPicture();
 }
 
-void TForm1::Neu1Click() {
-    if (Game.SettingsMode) {
-        MineanzClick();  // leaving the settings mode ends in New
-        return;
-    }
-    ResetGame(Game);
-    setClockSeconds(0);
-    Panel1->setText(" Neues Spiel, neues Glück...");
-    Timer1->setRunning(false);
-    Pause1->setEnabled(false);
-    Spiel1->menuAction()->setEnabled(true);
-    DrawBoard();
-}
+void TForm1::Neu1Click() { refresh(startNewGame(Game)); }
 
 void TForm1::BitBtn1Click() { Neu1Click(); }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
-    if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) return;
-    if (!acceptsPresses(Game)) return;
+    const auto kind = pressKindOf(button);
     const auto cell = CellAt(Game, position.x(), position.y());
-    if (!cell) return;
-    if (Game.FirstClick) {
-        PlaceMines(Game, *cell, random_);
-        Timer1->setRunning(true);
-        Pause1->setEnabled(true);
-    }
-    if (button != Qt::LeftButton) {
-        if (MarkCell(Game, *cell)) DrawBoard();
-        return;
-    }
-    const MoveResult result = OpenCell(Game, *cell);
-    Panel1->setText(QString(" Noch %1 Felder.").arg(Game.CellsLeft));
-    if (result == MoveResult::Exploded) {
-        Panel1->setText(" Leider verloren!");
-        Timer1->setRunning(false);
-    }
-    DrawBoard();
-    if (result == MoveResult::Won) handleWin();
+    if (!kind || !cell) return;
+    const Outcome outcome = pressCell(Game, *cell, *kind, random_);
+    refresh(outcome);
+    if (outcome.status == StatusText::Won || outcome.status == StatusText::Cheater) showWin();
 }
 
-void TForm1::handleWin() {
-    Timer1->setRunning(false);
+void TForm1::showWin() {
+    // Shown after every win, cheated or not.
     bringBack(*Form2);
-    if (Game.Cheated) {
-        Panel1->setText(" Cheater !-(");
-        return;
-    }
-    Form2->OfferEntry(Game.FieldMax, MineStepOf(edgeOf(Game), Game.MineCount), clockSeconds_);
-    Panel1->setText(" GEWONNEN !-)");
-    Pause1->setEnabled(false);
+    if (!Game.Cheated) Form2->OfferEntry(Game.FieldMax, chosenMineStep(Game), Game.ClockSeconds);
 }
 
-void TForm1::Rckgngig1Click() {
-    if (!UndoExplosion(Game)) return;
-    Panel1->setText(" Da war doch jemand nicht ganz ehrlich...");
-    DrawBoard();
-    Timer1->setRunning(true);
-}
+void TForm1::Rckgngig1Click() { refresh(takeBackExplosion(Game)); }
 
 void TForm1::Timer1Timer() {
-    if (clockSeconds_ < MaxClockSeconds) setClockSeconds(clockSeconds_ + 1);
-}
-
-void TForm1::setClockSeconds(int seconds) {
-    clockSeconds_ = seconds;
-    Edit1->setText(QString::number(seconds));
+    // A second changes nothing but the clock box.
+    tickClock(Game);
+    showClockSeconds();
 }
 
 void TForm1::Ende1Click() { close(); }
 
-void TForm1::changeLayer(int step) {
-    const int layer = Game.Layer + step;
-    if (!InRange(layer, 0, Game.FieldMax) || Game.SettingsMode) return;
-    Game.Layer = layer;
-    if (Game.Paused) DrawPaused();
-    else DrawBoard();
-}
-
-void TForm1::Button1Click() { changeLayer(+1); }
-void TForm1::Button2Click() { changeLayer(-1); }
+void TForm1::Button1Click() { refresh(stepLayer(Game, +1)); }
+void TForm1::Button2Click() { refresh(stepLayer(Game, -1)); }
 void TForm1::Hoch1Click() { Button1Click(); }
 void TForm1::Runter1Click() { Button2Click(); }
 
-void TForm1::Pause1Click() {
-    if (Game.Paused || !Game.Alive) {
-        Game.Paused = false;
-        DrawBoard();
-        Spiel1->menuAction()->setEnabled(true);
-        Timer1->setRunning(Game.Alive);
-    } else {
-        Game.Paused = true;
-        DrawPaused();
-        Spiel1->menuAction()->setEnabled(false);
-        Timer1->setRunning(false);
-    }
-}
+void TForm1::Pause1Click() { refresh(togglePause(Game)); }
 
 void TForm1::Highscore1Click() { bringBack(*Form2); }
 
@@ -346,40 +323,13 @@ void TForm1::Version1Click() { Panel1->setText(" Version " QUADERFELD_VERSION); 
 
 void TForm1::Autor1Click() { Panel1->setText(" Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL); }
 
-void TForm1::showSettingsControls(bool settings) {
-    Button1->setVisible(!settings);
-    Button2->setVisible(!settings);
-    ScrollBar1->setVisible(settings);
-    ScrollBar2->setVisible(settings);
-    Label1->setVisible(!settings);
-    Edit1->setVisible(!settings);
-}
+void TForm1::MineanzClick() { refresh(toggleSettingsMode(Game)); }
 
-void TForm1::MineanzClick() {
-    if (!Game.SettingsMode) {
-        EnterSettingsMode(Game);
-        Mineanz->setChecked(true);
-        Pause1->setEnabled(false);
-        DrawBoard();
-        Edit2->setText(QString::number(Game.MineCount));
-        showSettingsControls(true);
-    } else {
-        Game.SettingsMode = false;
-        Mineanz->setChecked(false);
-        showSettingsControls(false);
-        Neu1Click();
-    }
-}
+void TForm1::ScrollBar2Change() { chooseFromBars(); }
+void TForm1::ScrollBar1Change() { chooseFromBars(); }
 
-void TForm1::ScrollBar2Change() {
-    Game.FieldMax = SmallestFieldMax + ScrollBar2->value();
-    DrawBoard();
-    ScrollBar1Change();
-}
-
-void TForm1::ScrollBar1Change() {
-    Game.MineCount = MineCountFor(edgeOf(Game), MineScrollMax - ScrollBar1->value());
-    Edit2->setText(QString::number(Game.MineCount));
+void TForm1::chooseFromBars() {
+    refresh(chooseSettings(Game, ScrollBar2->value(), MineScrollMax - ScrollBar1->value()));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,7 @@
 // A handler is named after its control and event: Neu1Click, Timer1Timer,
 // Image1MouseDown, ScrollBar2Change.
 
+#include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/mines.h"
 #include "scores/error_reporter.h"
@@ -49,6 +50,11 @@ class TForm3;
 // the NEU button, the status line, the menu, and in the settings mode two
 // scroll bars for the cube's size and mine count. It owns the game state and
 // creates the help and high-score windows after itself.
+//
+// Each handler calls one action of the game's flow (engine/game_flow.h) and
+// then shows the game with refresh(); none decides anything about the game.
+// The controls carry their fixed names as object names, which is how tests
+// and tools find them.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,6 +66,10 @@ public:
     // Tests script where the mines fall.
     void useRandomSource(RandomSource random) { random_ = std::move(random); }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // The commands, each named after what triggers it.
     void Neu1Click();
     void BitBtn1Click();
@@ -80,15 +90,27 @@ public:
     void ScrollBar1Change();
     void ScrollBar2Change();
 
+    void buildControls();
+    void buildMenu();
+    void FormCreate();
+    // Shows what an action did: its status text, then the whole game.
+    void refresh(const Outcome& outcome);
+    void showClockSeconds();
+    void redrawPicture();
+    void drawAtRatio(qreal ratio);
+    std::shared_ptr<const QImage> picture() const;
+    void chooseFromBars();
+    void showWin();
+
     BoardWidget* Image1;
     QLabel* Label1;
-    QLineEdit* Edit1;  // the clock box, showing clockSeconds_
+    QLineEdit* Edit1;  // the clock box
     QLabel* Label2;
-    QLineEdit* Edit2;  // mines left, or the chosen mine count in the settings mode
+    QLineEdit* Edit2;  // the mine box
     PictureButton* BitBtn1;  // NEU
     QPushButton* Button1;  // layer up
     QPushButton* Button2;  // layer down
-    QScrollBar* ScrollBar1;  // mine count
+    QScrollBar* ScrollBar1;  // mine count: its top is the most mines
     QScrollBar* ScrollBar2;  // cube size
     StatusPanel* Panel1;     // the status line
     Clock* Timer1;
@@ -111,25 +133,7 @@ public:
     std::unique_ptr<TForm3> Form3;
     std::unique_ptr<TForm2> Form2;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void buildControls();
-    void buildMenu();
-    void FormCreate();
-    void DrawBoard();
-    void DrawPaused();
-    void drawAtRatio(qreal ratio);
-    std::shared_ptr<const QImage> picture() const;
-    void changeLayer(int step);
-    void showSettingsControls(bool settings);
-    void handleWin();
-    void setClockSeconds(int seconds);
-
-    static constexpr int MaxClockSeconds = 9999;
     GameState Game;
-    int clockSeconds_ = 0;  // what the clock box shows
     std::shared_ptr<Canvas> canvas_;  // shared with the board widget, which shows it
     RandomSource random_;
     ErrorReporter& reporter_;

@@ -21,7 +21,7 @@ const char* redLabel(std::int32_t v, bool alive) {
 }
 }  // namespace
 
-QString DrawBoard(Canvas& canvas, const GameState& state) {
+void DrawBoard(Canvas& canvas, const GameState& state) {
     DrawFrame(canvas, state, White);
     for (int column = 0; column <= state.FieldMax; ++column) {
         for (int row = 0; row <= state.FieldMax; ++row) {
@@ -41,5 +41,4 @@ QString DrawBoard(Canvas& canvas, const GameState& state) {
             canvas.setFontColour(WindowText);
         }
     }
-    return QString::number(state.MinesLeft);
 }

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The board picture. The names the game's design fixes, beside what each is:
+//   DrawBoard   the board with its labels        DrawPaused  the covered board
+//   DrawFrame   the scene without labels         CellAt      the hit test
+//   Rectangle, MoveTo, LineTo, FloodFill, TextOut: the canvas's drawing calls,
+//   after the drawing surface the board was first drawn on.
+// Everything else follows the project's own style.
+
 #include "engine/game_state.h"
 #include "view/canvas.h"
 
 #include <QFont>
-#include <QString>
 
 // The labels' font: MS Sans Serif 10 pt at 96 dpi, that is 13 pixels high,
 // bold (see installFontSubstitutes for where the face is missing).
@@ -13,5 +19,5 @@ QFont boardFont();
 
 // Redraws the board: the scene in white, then the labels of the shown layer.
 // While Alive they show counts and marks; otherwise the mines too, and which
-// marks were right. Returns the text for the mine box: MinesLeft.
-QString DrawBoard(Canvas& canvas, const GameState& state);
+// marks were right.
+void DrawBoard(Canvas& canvas, const GameState& state);

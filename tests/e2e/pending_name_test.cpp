@@ -49,7 +49,7 @@ std::vector<CellPos> winningPresses() {
         for (int row = 0; row <= game.FieldMax; ++row)
             for (int column = 0; column <= game.FieldMax && result == MoveResult::InPlay; ++column) {
                 const CellPos cell{column, row, layer};
-                const std::int32_t value = cellAt(game, cell);
+                const std::int32_t value = fieldAt(game, cell);
                 if (isMine(value) || stateOf(value) == CellState::Open) continue;
                 presses.push_back(cell);
                 result = OpenCell(game, cell);

@@ -39,7 +39,7 @@ TEST(MarkCell, MarksHiddenCellsOnly) {
         if (c.before) c.before(state, c.at);
         const GameState before = state;
         EXPECT_EQ(MarkCell(state, {c.at.column, c.at.row, c.at.layer}), c.marks);
-        EXPECT_EQ(cellAt(state, c.at), c.value);
+        EXPECT_EQ(fieldAt(state, c.at), c.value);
         EXPECT_EQ(state.MinesLeft, before.MinesLeft - (c.marks ? 1 : 0));
         EXPECT_EQ(state.CellsLeft, before.CellsLeft);
         EXPECT_EQ(invariantViolations(state), "");
@@ -76,7 +76,7 @@ TEST(OpenCell, ActsOnEachKindOfCell) {
         if (c.before) c.before(state, c.at);
         const GameState before = state;
         EXPECT_EQ(OpenCell(state, {c.at.column, c.at.row, c.at.layer}), c.result);
-        EXPECT_EQ(cellAt(state, c.at), c.value);
+        EXPECT_EQ(fieldAt(state, c.at), c.value);
         EXPECT_EQ(state.MinesLeft - before.MinesLeft, c.minesLeftChange);
         EXPECT_EQ(state.CellsLeft - before.CellsLeft, c.cellsLeftChange);
         EXPECT_EQ(state.Alive, c.result != MoveResult::Exploded);
@@ -99,7 +99,7 @@ TEST(OpenCell, OpensTheRegionThroughAllTwentySixDirections) {
     EXPECT_EQ(OpenCell(state, {2, 2, 2}), MoveResult::Won) << "the 27 inner cells are all the free cells";
     forEachCell(state, [&](CellPos p) {
         SCOPED_TRACE(testing::Message() << p.column << "," << p.row << "," << p.layer);
-        const std::int32_t v = cellAt(state, p);
+        const std::int32_t v = fieldAt(state, p);
         const bool inner = InRange(p.column, 1, 3) && InRange(p.row, 1, 3) && InRange(p.layer, 1, 3);
         if (p == CellPos{2, 2, 2}) {
             EXPECT_EQ(v, cellValue(0, CellState::Open));
@@ -124,7 +124,7 @@ TEST(OpenCell, RegionOpeningOpensMarksAndGivesTheirMinesBack) {
     EXPECT_EQ(state.MinesLeft, 0);
     EXPECT_EQ(state.CellsLeft, 0);
     EXPECT_EQ(cellsWhere(state, [](std::int32_t v) { return stateOf(v) == CellState::Open; }), 63);
-    EXPECT_EQ(cellAt(state, {0, 0, 0}), MarkedMineValue);
+    EXPECT_EQ(fieldAt(state, {0, 0, 0}), MarkedMineValue);
     EXPECT_EQ(invariantViolations(state), "");
 
     const GameState won = state;  // an open empty cell opens its region again and finds nothing
@@ -139,7 +139,7 @@ TEST(GamePhases, WonStaysWonUntilAHiddenMineIsOpened) {
     ASSERT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won);
     EXPECT_EQ(OpenCell(state, {3, 3, 3}), MoveResult::Won) << "open cell";
     EXPECT_EQ(OpenCell(state, {3, 3, 0}), MoveResult::Won) << "marked mine, now unmarked";
-    EXPECT_EQ(cellAt(state, {3, 3, 0}), MineValue);
+    EXPECT_EQ(fieldAt(state, {3, 3, 0}), MineValue);
     EXPECT_TRUE(MarkCell(state, {0, 0, 0})) << "a hidden mine can still be marked";
     EXPECT_EQ(OpenCell(state, {3, 3, 0}), MoveResult::Exploded);
     EXPECT_FALSE(state.Alive);

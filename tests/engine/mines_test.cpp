@@ -36,7 +36,7 @@ TEST(PlaceMines, CountsEveryNeighbourInThreeDimensions) {
         const auto mines = neighboursOf(3, c.cell);
         ASSERT_EQ(static_cast<std::int32_t>(mines.size()), c.neighbours);
         const GameState state = gameWithMines(3, {3, 3, 3}, mines);
-        EXPECT_EQ(cellAt(state, c.cell), cellValue(c.neighbours, CellState::Hidden));
+        EXPECT_EQ(fieldAt(state, c.cell), cellValue(c.neighbours, CellState::Hidden));
         EXPECT_EQ(invariantViolations(state), "");
     }
 }
@@ -49,9 +49,9 @@ TEST(PlaceMines, DrawsColumnThenRowThenLayerAndDropsTakenCells) {
     const CellPos pressed{1, 2, 3}, first{0, 1, 2}, second{3, 0, 1};
     // The pressed cell and a cell that is already a mine are drawn and dropped.
     PlaceMines(state, {pressed.column, pressed.row, pressed.layer}, scriptedDraws({pressed, first, first, second}));
-    EXPECT_EQ(cellAt(state, first), MineValue);
-    EXPECT_EQ(cellAt(state, second), MineValue);
-    EXPECT_EQ(stateOf(cellAt(state, pressed)), CellState::Hidden);
+    EXPECT_EQ(fieldAt(state, first), MineValue);
+    EXPECT_EQ(fieldAt(state, second), MineValue);
+    EXPECT_EQ(stateOf(fieldAt(state, pressed)), CellState::Hidden);
     EXPECT_EQ(minesIn(state), 2);
     EXPECT_FALSE(state.FirstClick);
     EXPECT_EQ(state.MinesLeft, 2);
@@ -71,7 +71,7 @@ TEST(PlaceMines, NeverOnThePressedCellForAnySizeAndMineCount) {
             ResetGame(state);
             const CellPos pressed{random(fieldMax + 1), random(fieldMax + 1), random(fieldMax + 1)};
             PlaceMines(state, {pressed.column, pressed.row, pressed.layer}, random);
-            EXPECT_FALSE(isMine(cellAt(state, pressed)));
+            EXPECT_FALSE(isMine(fieldAt(state, pressed)));
             EXPECT_EQ(minesIn(state), mines);
             EXPECT_EQ(invariantViolations(state), "");
         }

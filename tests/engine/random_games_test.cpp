@@ -47,7 +47,7 @@ TEST(RandomGames, KeepEveryInvariantThroughWholeGames) {
             // Mostly play like someone who knows where the mines are, so
             // that games get won too: aim at a mine-free cell not yet open.
             for (int tries = 0; tries < 50 && action % 4 != 0 && !state.FirstClick &&
-                                (isMine(cellAt(state, p)) || stateOf(cellAt(state, p)) == CellState::Open);
+                                (isMine(fieldAt(state, p)) || stateOf(fieldAt(state, p)) == CellState::Open);
                  ++tries)
                 p = {random(edge), random(edge), random(edge)};
             state.Layer = p.layer;
@@ -61,12 +61,12 @@ TEST(RandomGames, KeepEveryInvariantThroughWholeGames) {
             }
             if (state.FirstClick) {
                 PlaceMines(state, {p.column, p.row, p.layer}, random);
-                EXPECT_FALSE(isMine(cellAt(state, p)));
+                EXPECT_FALSE(isMine(fieldAt(state, p)));
                 if (!check()) return;
             }
             MoveResult result = MoveResult::InPlay;
             if (action < 6) {
-                const bool hidden = stateOf(cellAt(state, p)) == CellState::Hidden;
+                const bool hidden = stateOf(fieldAt(state, p)) == CellState::Hidden;
                 EXPECT_EQ(MarkCell(state, {p.column, p.row, p.layer}), hidden);
             } else if (action < 19) {
                 result = OpenCell(state, {p.column, p.row, p.layer});

@@ -54,12 +54,12 @@ std::string invariantViolations(const GameState& state) {
     // Neighbour counts from the mines' side, independently of how the rules count.
     Cube trueCounts{};
     forEachCell(state, [&](CellPos p) {
-        if (!isMine(cellAt(state, p))) return;
+        if (!isMine(fieldAt(state, p))) return;
         ++mines;
         forEachNeighbour(state, p, [&](CellPos n) { ++trueCounts[n.column][n.row][n.layer]; });
     });
     forEachCell(state, [&](CellPos p) {
-        const std::int32_t v = cellAt(state, p);
+        const std::int32_t v = fieldAt(state, p);
         if (state.FirstClick && v != cellValue(0, CellState::Hidden))
             out << "cell " << where(p) << " holds " << v << " before the first press; ";
         if (v < 0 || v > ExplodedValue) out << "cell " << where(p) << " holds " << v << "; ";

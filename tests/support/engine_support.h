@@ -22,7 +22,7 @@ GameState shownLayer(std::int32_t fieldMax, std::int32_t layer);
 template <typename Condition>
 std::int32_t cellsWhere(const GameState& state, Condition condition) {
     std::int32_t count = 0;
-    forEachCell(state, [&](CellPos p) { count += condition(cellAt(state, p)) ? 1 : 0; });
+    forEachCell(state, [&](CellPos p) { count += condition(fieldAt(state, p)) ? 1 : 0; });
     return count;
 }
 

@@ -8,14 +8,14 @@
 
 TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        form->Neu1Click();
+        Neu1->trigger();
         mines(instantWinMines(4, 15));
         press(1, 1, button);
         EXPECT_FALSE(game().FirstClick);
         EXPECT_EQ(stateOf(game().Field[1][1][0]), CellState::Marked);
-        EXPECT_EQ(form->Edit2->text(), "14");
-        EXPECT_TRUE(form->Timer1->isRunning());
-        EXPECT_TRUE(form->Pause1->isEnabled());
+        EXPECT_EQ(Edit2->text(), "14");
+        EXPECT_TRUE(Timer1->isRunning());
+        EXPECT_TRUE(Pause1->isEnabled());
         EXPECT_EQ(status(), NewGame) << "marking writes no text";
         EXPECT_EQ(picture(), expectedPicture());
         EXPECT_EQ(invariantViolations(game()), "");
@@ -30,38 +30,40 @@ TEST_F(MainWindowTest, PressesOnMarkedAndOpenCells) {
     EXPECT_EQ(stateOf(game().Field[3][3][0]), CellState::Hidden);
     press(3, 3);  // opens
     EXPECT_EQ(status(), " Noch 109 Felder.");
-    form->Version1->trigger();
+    Version1->trigger();
     press(3, 3);  // an open cell: the text is written again
     EXPECT_EQ(status(), " Noch 109 Felder.");
 
-    form->Edit2->setText("probe");  // a redraw would write the mine count
+    const GameState opened = game();
     press(3, 3, Qt::RightButton);
     press(3, 3, Qt::MiddleButton);
-    EXPECT_EQ(form->Edit2->text(), "probe") << "nothing marked, nothing redrawn";
+    EXPECT_EQ(game().Field, opened.Field) << "an open cell takes no mark";
+    EXPECT_EQ(Edit2->text(), "15");
+    EXPECT_EQ(status(), " Noch 109 Felder.");
     EXPECT_EQ(invariantViolations(game()), "");
 }
 
 TEST_F(MainWindowTest, AnExplosionEndsTheGameUntilItIsTakenBack) {
     mines(minesWithOneOnLayer0({0, 0, 0}));
     press(2, 2);
-    form->Timer1Timer();
-    form->Rckgngig1->trigger();
+    tick();
+    Rckgngig1->trigger();
     EXPECT_FALSE(game().Cheated) << "nothing to take back yet";
     press(0, 0);
     EXPECT_EQ(status(), " Leider verloren!");
-    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_FALSE(Timer1->isRunning());
     EXPECT_EQ(picture(), expectedPicture()) << "the end display";
     const GameState lost = game();
     press(1, 0);
     EXPECT_EQ(game().Field, lost.Field) << "the board refuses presses";
 
-    form->Rckgngig1->trigger();
+    Rckgngig1->trigger();
     EXPECT_EQ(status(), " Da war doch jemand nicht ganz ehrlich...");
-    EXPECT_TRUE(form->Timer1->isRunning());
+    EXPECT_TRUE(Timer1->isRunning());
     EXPECT_TRUE(game().Alive && game().Cheated);
-    EXPECT_EQ(form->Edit1->text(), "1") << "the clock goes on from where it stood";
-    form->Version1->trigger();
-    form->Rckgngig1->trigger();
+    EXPECT_EQ(Edit1->text(), "1") << "the clock goes on from where it stood";
+    Version1->trigger();
+    Rckgngig1->trigger();
     EXPECT_EQ(status(), " Version 1.15") << "a second undo does nothing";
     EXPECT_EQ(picture(), expectedPicture());
     EXPECT_EQ(invariantViolations(game()), "");
@@ -71,19 +73,19 @@ TEST_F(MainWindowTest, AWinAtOnceOffersTheHighScoreWithTimeZero) {
     mines(instantWinMines(4, 15));
     press(0, 4);
     EXPECT_EQ(status(), " GEWONNEN !-)");
-    EXPECT_FALSE(form->Timer1->isRunning());
-    EXPECT_FALSE(form->Pause1->isEnabled());
-    EXPECT_TRUE(form->Form2->isVisible());
-    EXPECT_EQ(form->Form2->pending().times(), (std::vector<WonTime>{{4, 5, 0}}));
+    EXPECT_FALSE(Timer1->isRunning());
+    EXPECT_FALSE(Pause1->isEnabled());
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_EQ(Form2->pending().times(), (std::vector<WonTime>{{4, 5, 0}}));
 
     // Further presses on the won board repeat the win handling.
     QTest::mouseClick(scoreControl("Button3"), Qt::LeftButton);
-    form->Form2->hide();
-    form->Version1->trigger();
+    Form2->hide();
+    Version1->trigger();
     press(0, 4);
-    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_TRUE(Form2->isVisible());
     EXPECT_EQ(status(), " GEWONNEN !-)");
-    EXPECT_FALSE(form->Form2->pending().waiting()) << "0 s does not beat the stored 0 s";
+    EXPECT_FALSE(Form2->pending().waiting()) << "0 s does not beat the stored 0 s";
     EXPECT_TRUE(reporter.codes.empty());
 }
 
@@ -91,10 +93,10 @@ TEST_F(MainWindowTest, AWinAfterUndoIsACheatAndOffersNothing) {
     mines(instantWinMines(4, 15));
     ASSERT_EQ(winAfterUndo(), " Leider verloren!");
     EXPECT_EQ(status(), " Cheater !-(");
-    EXPECT_TRUE(form->Form2->isVisible());
-    EXPECT_FALSE(form->Form2->pending().waiting());
-    EXPECT_TRUE(form->Pause1->isEnabled()) << "Pause keeps its state";
-    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form2->pending().waiting());
+    EXPECT_TRUE(Pause1->isEnabled()) << "Pause keeps its state";
+    EXPECT_FALSE(Timer1->isRunning());
 }
 
 TEST_F(MainWindowTest, AHighScoreFileCutShortIsReportedButTheWinStillCounts) {
@@ -103,9 +105,9 @@ TEST_F(MainWindowTest, AHighScoreFileCutShortIsReportedButTheWinStillCounts) {
     press(0, 4);
     EXPECT_EQ(reporter.codes, std::vector<int>{100});
     EXPECT_EQ(status(), " GEWONNEN !-)");
-    EXPECT_FALSE(form->Pause1->isEnabled());
-    EXPECT_FALSE(form->Timer1->isRunning());
-    EXPECT_EQ(form->Form2->pending().times(), (std::vector<WonTime>{{4, 5, 0}}));
+    EXPECT_FALSE(Pause1->isEnabled());
+    EXPECT_FALSE(Timer1->isRunning());
+    EXPECT_EQ(Form2->pending().times(), (std::vector<WonTime>{{4, 5, 0}}));
 }
 
 TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
@@ -120,14 +122,14 @@ TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
         reporter.codes.clear();
         mines(instantWinMines(4, 15));
         press(0, 4);
-        ASSERT_TRUE(form->Form2->pending().waiting());
+        ASSERT_TRUE(Form2->pending().waiting());
         scoreControl<QLineEdit>("Edit1")->setText("Quitter");
         if (c.fileBecomesAFolder) {
             std::filesystem::remove(inFolder());
             std::filesystem::create_directory(inFolder());
         }
-        form->Ende1->trigger();
-        EXPECT_FALSE(form->isVisible() || form->Form2->isVisible());
+        Ende1->trigger();
+        EXPECT_FALSE(form->isVisible() || Form2->isVisible());
         EXPECT_EQ(reporter.codes, c.reported) << "a failed save shows the box before the end";
         if (!c.fileBecomesAFolder) {
             const auto file = fileBytes(inFolder());
@@ -140,15 +142,15 @@ TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
 }
 
 TEST_F(MainWindowTest, AWinAtEdge6With20MinesOffersItsOwnEntry) {
-    form->Mineanz->trigger();
-    form->ScrollBar2->setValue(2);
-    form->ScrollBar1->setValue(12);
-    ASSERT_EQ(form->Edit2->text(), "20");
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // New leaves the settings mode
-    EXPECT_FALSE(form->Mineanz->isChecked());
+    Mineanz->trigger();
+    ScrollBar2->setValue(2);
+    ScrollBar1->setValue(12);
+    ASSERT_EQ(Edit2->text(), "20");
+    QTest::mouseClick(BitBtn1, Qt::LeftButton);  // New leaves the settings mode
+    EXPECT_FALSE(Mineanz->isChecked());
     EXPECT_EQ(status(), " Neues Spiel, neues Glück...");
     mines(instantWinMines(5, 20));
     press(0, 5);
     ASSERT_EQ(status(), " GEWONNEN !-)");
-    EXPECT_EQ(form->Form2->pending().times(), (std::vector<WonTime>{{5, 3, 0}}));
+    EXPECT_EQ(Form2->pending().times(), (std::vector<WonTime>{{5, 3, 0}}));
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "engine_support.h"
+#include "help/help_window.h"
 #include "recording_reporter.h"
 #include "scores/hiscore_window.h"
 #include "temp_folder.h"
 #include "ui/board_widget.h"
+#include "ui/clock.h"
 #include "ui/main_window.h"
 #include "ui/picture_button.h"
 #include "ui/status_panel.h"
@@ -21,6 +23,8 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 // Status line texts that several tests wait for.
 inline const QString Welcome = " Viel Spaß mit Quaderfeld!";
@@ -36,14 +40,31 @@ public:
     }
     void TearDown() override { form.reset(); }
 
-    void createWindow() { form = std::make_unique<TForm1>(reporter, ScoreStore(inFolder())); }
+    void createWindow() {
+        form = std::make_unique<TForm1>(reporter, ScoreStore(inFolder()));
+        // The controls by their fixed names, as a player's tools see them.
+        QWidget* client = form->centralWidget();
+        find(client, Image1, "Image1"), find(client, Label1, "Label1"), find(client, Edit1, "Edit1");
+        find(client, Edit2, "Edit2"), find(client, BitBtn1, "BitBtn1"), find(client, Button1, "Button1");
+        find(client, Button2, "Button2"), find(client, ScrollBar1, "ScrollBar1"), find(client, ScrollBar2, "ScrollBar2");
+        find(client, Panel1, "Panel1");
+        QObject* window = form.get();
+        find(window, Timer1, "Timer1"), find(window, Form2, "Form2"), find(window, Form3, "Form3");
+        find(window, Spiel1, "Spiel1"), find(window, Hinweis1, "Hinweis1"), find(window, Moves1, "Moves1");
+        find(window, Neu1, "Neu1"), find(window, Rckgngig1, "Rckgngig1"), find(window, Mineanz, "Mineanz");
+        find(window, Ende1, "Ende1"), find(window, Highscore1, "Highscore1"), find(window, Hilfe1, "Hilfe1");
+        find(window, Version1, "Version1"), find(window, Autor1, "Autor1"), find(window, Pause1, "Pause1");
+        find(window, Hoch1, "Hoch1"), find(window, Runter1, "Runter1");
+    }
     // The high-score window's control of that name.
     template <typename Control = QPushButton>
-    Control* scoreControl(const char* name) const { return form->Form2->findChild<Control*>(name); }
+    Control* scoreControl(const char* name) const { return Form2->findChild<Control*>(name); }
 
     const GameState& game() const { return form->game(); }
-    QString status() const { return form->Panel1->text(); }
-    QImage picture() const { return form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QString status() const { return Panel1->text(); }
+    QImage picture() const { return Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // A second of the clock, as its timer reports it.
+    void tick() { emit Timer1->tick(); }
 
     // The next first press places exactly these mines (as many as MineCount).
     void mines(const std::vector<CellPos>& cells) { form->useRandomSource(scriptedDraws(cells)); }
@@ -51,7 +72,7 @@ public:
     // A press in the middle of a cell of the shown layer.
     void press(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
         const PixelPos corner = cellTopLeft(game(), column, row);
-        QTest::mousePress(form->Image1, button, Qt::NoModifier, QPoint(corner.x + 15, corner.y + 15));
+        QTest::mousePress(Image1, button, Qt::NoModifier, QPoint(corner.x + 15, corner.y + 15));
     }
 
     // What the board must show for the game state as it is.
@@ -86,15 +107,50 @@ public:
     // it back and wins. Returns the status line right after the loss.
     QString winAfterUndo() {
         press(2, 4, Qt::RightButton);  // places the mines without opening
-        for (int i = 0; i < 4; ++i) form->Button1Click();
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(Button1, Qt::LeftButton);
         press(0, 0);
         const QString afterLoss = status();
-        form->Rckgngig1->trigger();
-        for (int i = 0; i < 4; ++i) form->Button2Click();
+        Rckgngig1->trigger();
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(Button2, Qt::LeftButton);
         press(0, 4);
         return afterLoss;
     }
 
     RecordingReporter reporter;
     std::unique_ptr<TForm1> form;
+
+    BoardWidget* Image1;
+    QLabel* Label1;
+    QLineEdit* Edit1;  // the clock box
+    QLineEdit* Edit2;  // the mine box
+    PictureButton* BitBtn1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QScrollBar* ScrollBar1;
+    QScrollBar* ScrollBar2;
+    StatusPanel* Panel1;
+    Clock* Timer1;
+    TForm2* Form2;
+    TForm3* Form3;
+    QMenu* Spiel1;
+    QMenu* Hinweis1;
+    QMenu* Moves1;
+    QAction* Neu1;
+    QAction* Rckgngig1;
+    QAction* Mineanz;
+    QAction* Ende1;
+    QAction* Highscore1;
+    QAction* Hilfe1;
+    QAction* Version1;
+    QAction* Autor1;
+    QAction* Pause1;
+    QAction* Hoch1;
+    QAction* Runter1;
+
+private:
+    template <typename Control>
+    static void find(QObject* root, Control*& control, const char* name) {
+        control = root->findChild<Control*>(QLatin1String(name));
+        if (!control) throw std::logic_error(std::string("the window has no ") + name);
+    }
 };

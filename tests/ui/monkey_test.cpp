@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
         if (button->isVisibleTo(button->window()) && button->isEnabled()) QTest::mouseClick(button, Qt::LeftButton);
     };
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-    QWidget* const keyTargets[] = {form->Button1, form->ScrollBar1, scoreControl<QLineEdit>("Edit1"), form->Form3->Memo1};
+    QWidget* const keyTargets[] = {Button1, ScrollBar1, scoreControl<QLineEdit>("Edit1"), Form3->Memo1};
 
     constexpr int Events = 20'000;
     int wonEvents = 0, lostEvents = 0;
@@ -51,28 +51,28 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
         // Per mille; New and the settings mode are rare, so games get far.
         const int kind = chance(1000);
         if (kind < 100) {
-            QTest::mousePress(form->Image1, buttons[chance(5)], Qt::NoModifier,
+            QTest::mousePress(Image1, buttons[chance(5)], Qt::NoModifier,
                               QPoint(chance(PictureSize), chance(PictureSize)));
         } else if (kind < 300) {
             const Qt::Key keys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F2};
             const Qt::Key key = keys[chance(5)];
             if (key != Qt::Key_F2 || chance(10) == 0) QTest::keyClick(keyTargets[chance(4)], key);
         } else if (kind < 360) {
-            form->Timer1Timer();
+            tick();
         } else if (kind < 400) {
-            click(chance(2) ? form->Button1 : form->Button2);
+            click(chance(2) ? Button1 : Button2);
         } else if (kind < 402) {
-            click(form->BitBtn1);
+            click(BitBtn1);
         } else if (kind < 420) {
-            choose(form->Pause1, nullptr);
+            choose(Pause1, nullptr);
         } else if (kind < 450) {
-            choose(form->Rckgngig1, form->Spiel1);
+            choose(Rckgngig1, Spiel1);
         } else if (kind < 453) {
-            choose(form->Mineanz, form->Spiel1);
+            choose(Mineanz, Spiel1);
         } else if (kind < 454) {
-            choose(form->Neu1, form->Spiel1);
+            choose(Neu1, Spiel1);
         } else if (kind < 480) {
-            QScrollBar* bar = chance(2) ? form->ScrollBar1 : form->ScrollBar2;
+            QScrollBar* bar = chance(2) ? ScrollBar1 : ScrollBar2;
             if (bar->isVisibleTo(form.get())) {
                 const QAbstractSlider::SliderAction actions[] = {
                     QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
@@ -80,10 +80,10 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
                     QAbstractSlider::SliderToMinimum,     QAbstractSlider::SliderToMaximum};
                 bar->triggerAction(actions[chance(6)]);
             }
-            if (chance(4) == 0) choose(form->Mineanz, form->Spiel1);  // and leave again soon
+            if (chance(4) == 0) choose(Mineanz, Spiel1);  // and leave again soon
         } else if (kind < 490) {
-            QAction* const hints[] = {form->Highscore1, form->Hilfe1, form->Version1, form->Autor1};
-            choose(hints[chance(4)], form->Hinweis1);
+            QAction* const hints[] = {Highscore1, Hilfe1, Version1, Autor1};
+            choose(hints[chance(4)], Hinweis1);
         } else if (kind < 500) {
             click(chance(2) ? scoreControl("Button3") : scoreControl("Button1"));
         } else {
@@ -99,10 +99,10 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
             for (int tries = 0; tries < 30 && !found; ++tries)
                 column = chance(g.FieldMax + 1), row = chance(g.FieldMax + 1), found = closedAndFree(column, row);
             if (kind % 4 != 0 && !found && !g.FirstClick) {
-                QTest::keyClick(form->Button1, chance(2) ? Qt::Key_PageUp : Qt::Key_PageDown);  // look elsewhere
+                QTest::keyClick(Button1, chance(2) ? Qt::Key_PageUp : Qt::Key_PageDown);  // look elsewhere
             } else {
                 const PixelPos corner = cellTopLeft(g, column, row);
-                QTest::mousePress(form->Image1, chance(6) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier,
+                QTest::mousePress(Image1, chance(6) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier,
                                   QPoint(corner.x + 1 + chance(29), corner.y + 1 + chance(29)));
             }
         }

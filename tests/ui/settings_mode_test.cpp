@@ -7,38 +7,38 @@
 #include <QWheelEvent>
 
 TEST_F(MainWindowTest, TheMineBarGivesSixteenCountsForEachEdge) {
-    form->Mineanz->trigger();
+    Mineanz->trigger();
     const int fewest[] = {5, 10, 17, 27};
     for (int size = 0; size <= 3; ++size) {
-        form->ScrollBar2->setValue(size);
+        ScrollBar2->setValue(size);
         EXPECT_EQ(game().FieldMax, size + 3);
-        form->ScrollBar1->setValue(0);
-        EXPECT_EQ(form->Edit2->text(), QString::number(fewest[size] + 15)) << "top end, edge " << size + 4;
-        form->ScrollBar1->setValue(15);
-        EXPECT_EQ(form->Edit2->text(), QString::number(fewest[size])) << "bottom end, edge " << size + 4;
+        ScrollBar1->setValue(0);
+        EXPECT_EQ(Edit2->text(), QString::number(fewest[size] + 15)) << "top end, edge " << size + 4;
+        ScrollBar1->setValue(15);
+        EXPECT_EQ(Edit2->text(), QString::number(fewest[size])) << "bottom end, edge " << size + 4;
         EXPECT_EQ(picture(), expectedPicture());
     }
 }
 
 TEST_F(MainWindowTest, TheSizeBarMovesTheCountWhileTheMineBarKeepsItsPlace) {
-    form->Mineanz->trigger();
-    EXPECT_EQ(form->Edit2->text(), "15");
-    form->ScrollBar2->setValue(3);
-    EXPECT_EQ(form->Edit2->text(), "32");
+    Mineanz->trigger();
+    EXPECT_EQ(Edit2->text(), "15");
+    ScrollBar2->setValue(3);
+    EXPECT_EQ(Edit2->text(), "32");
     EXPECT_EQ(picture(), expectedPicture()) << "an empty edge-7 layer: all 49 cells cleared";
-    form->ScrollBar2->setValue(1);
-    EXPECT_EQ(form->Edit2->text(), "15");
-    form->ScrollBar2->setValue(3);
-    form->Mineanz->trigger();
+    ScrollBar2->setValue(1);
+    EXPECT_EQ(Edit2->text(), "15");
+    ScrollBar2->setValue(3);
+    Mineanz->trigger();
     EXPECT_EQ(game().FieldMax, 6);
-    EXPECT_EQ(form->Edit2->text(), "32");
-    form->Mineanz->trigger();
-    EXPECT_EQ(form->ScrollBar2->value(), 3) << "the bars keep their places between visits";
-    EXPECT_EQ(form->ScrollBar1->value(), 10);
+    EXPECT_EQ(Edit2->text(), "32");
+    Mineanz->trigger();
+    EXPECT_EQ(ScrollBar2->value(), 3) << "the bars keep their places between visits";
+    EXPECT_EQ(ScrollBar1->value(), 10);
 }
 
 TEST_F(MainWindowTest, EachBarsKeysAndWheelMoveItsPositionTheWayItsArrowsDo) {
-    form->Mineanz->trigger();
+    Mineanz->trigger();
     // Right and Down add a step on either bar, Left and Up take one away;
     // Home and End go to the ends. The wheel turned down or right adds.
     const struct {
@@ -46,8 +46,8 @@ TEST_F(MainWindowTest, EachBarsKeysAndWheelMoveItsPositionTheWayItsArrowsDo) {
         int step;  // 0: to the start, 99: to the end
     } keys[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 1}, {Qt::Key_Left, -1}, {Qt::Key_Up, -1},
                 {Qt::Key_Home, 0},   {Qt::Key_End, 99}};
-    for (QScrollBar* bar : {form->ScrollBar1, form->ScrollBar2}) {
-        const bool sizeBar = bar == form->ScrollBar2;
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+        const bool sizeBar = bar == ScrollBar2;
         SCOPED_TRACE(sizeBar ? "size bar" : "mine bar");
         const int middle = sizeBar ? 1 : 10;
         for (int start : {bar->minimum(), middle, bar->maximum()})
@@ -60,9 +60,9 @@ TEST_F(MainWindowTest, EachBarsKeysAndWheelMoveItsPositionTheWayItsArrowsDo) {
                                      : k.step == 99 ? bar->maximum()
                                                     : std::clamp(start + k.step, bar->minimum(), bar->maximum());
                 EXPECT_EQ(bar->value(), expected);
-                EXPECT_EQ(game().FieldMax, form->ScrollBar2->value() + 3);
-                EXPECT_EQ(form->Edit2->text(), QString::number(game().MineCount)) << "the mine box follows";
-                EXPECT_EQ(game().MineCount, MineBase(game().FieldMax + 1) + 15 - form->ScrollBar1->value());
+                EXPECT_EQ(game().FieldMax, ScrollBar2->value() + 3);
+                EXPECT_EQ(Edit2->text(), QString::number(game().MineCount)) << "the mine box follows";
+                EXPECT_EQ(game().MineCount, MineBase(game().FieldMax + 1) + 15 - ScrollBar1->value());
             }
         for (const QPoint turn : {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120), QPoint(120, 0)}) {
             bar->setValue(middle);
@@ -78,41 +78,41 @@ TEST_F(MainWindowTest, EachBarsKeysAndWheelMoveItsPositionTheWayItsArrowsDo) {
 
 TEST_F(MainWindowTest, TheSettingsModeLetsARunningClockCountUnseen) {
     press(4, 0);
-    form->Version1->trigger();
-    form->Mineanz->trigger();
-    EXPECT_TRUE(form->Timer1->isRunning());
+    Version1->trigger();
+    Mineanz->trigger();
+    EXPECT_TRUE(Timer1->isRunning());
     EXPECT_EQ(status(), " Version 1.15") << "the status line stays";
-    form->Timer1Timer();
-    EXPECT_EQ(form->Edit1->text(), "1");
-    QTest::keyClick(form->ScrollBar1, Qt::Key_F2);  // New leaves the mode
+    tick();
+    EXPECT_EQ(Edit1->text(), "1");
+    QTest::keyClick(ScrollBar1, Qt::Key_F2);  // New leaves the mode
     EXPECT_FALSE(game().SettingsMode);
-    EXPECT_EQ(form->Edit1->text(), "0");
-    EXPECT_FALSE(form->Timer1->isRunning());
+    EXPECT_EQ(Edit1->text(), "0");
+    EXPECT_FALSE(Timer1->isRunning());
     EXPECT_EQ(status(), " Neues Spiel, neues Glück...");
 }
 
 TEST_F(MainWindowTest, UndoInTheSettingsModeActsAndLeavingStartsAfresh) {
-    form->Mineanz->trigger();
-    form->Rckgngig1->trigger();
+    Mineanz->trigger();
+    Rckgngig1->trigger();
     EXPECT_EQ(status(), " Da war doch jemand nicht ganz ehrlich...");
     EXPECT_TRUE(game().Alive && game().Cheated);
     EXPECT_EQ(game().Field[0][0][0], MineValue) << "the cell ExplodedCell names after a reset";
-    EXPECT_TRUE(form->Timer1->isRunning());
+    EXPECT_TRUE(Timer1->isRunning());
     const GameState before = game();
     press(1, 1);
     EXPECT_EQ(game().Field, before.Field) << "the board still ignores presses";
-    form->Mineanz->trigger();
+    Mineanz->trigger();
     EXPECT_TRUE(game().FirstClick && !game().Cheated);
     EXPECT_EQ(invariantViolations(game()), "");
 }
 
 TEST_F(MainWindowTest, ARedrawAtAnotherPixelRatioKeepsTheBoardAndTheMineBox) {
-    form->Mineanz->trigger();
-    form->ScrollBar1->setValue(0);
-    ASSERT_EQ(form->Edit2->text(), "25");
-    emit form->Image1->devicePixelRatioChanged(2);  // moved to a screen at 200 %
-    EXPECT_EQ(form->Edit2->text(), "25") << "the chosen count, not the mines left";
-    emit form->Image1->devicePixelRatioChanged(1);  // and back
+    Mineanz->trigger();
+    ScrollBar1->setValue(0);
+    ASSERT_EQ(Edit2->text(), "25");
+    emit Image1->devicePixelRatioChanged(2);  // moved to a screen at 200 %
+    EXPECT_EQ(Edit2->text(), "25") << "the chosen count, not the mines left";
+    emit Image1->devicePixelRatioChanged(1);  // and back
     EXPECT_EQ(picture(), expectedPicture());
-    EXPECT_EQ(form->Edit2->text(), "25");
+    EXPECT_EQ(Edit2->text(), "25");
 }

@@ -12,30 +12,30 @@
 
 TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
     form->show();
-    form->Form2->show();
-    form->Form3->show();
-    form->Form2->OfferEntry(3, 0, 1);  // the name box is shown and may take the focus
+    Form2->show();
+    Form3->show();
+    Form2->OfferEntry(3, 0, 1);  // the name box is shown and may take the focus
     ASSERT_TRUE(scoreControl<QLineEdit>("Edit1")->isVisible());
-    form->ScrollBar1->show();  // a focused scroll bar must not see Page Up either
-    QWidget* const targets[] = {form->Button1, form->ScrollBar1, scoreControl<QLineEdit>("Edit1"), form->Form3->Memo1};
+    ScrollBar1->show();  // a focused scroll bar must not see Page Up either
+    QWidget* const targets[] = {Button1, ScrollBar1, scoreControl<QLineEdit>("Edit1"), Form3->Memo1};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         const QString nameBox = scoreControl<QLineEdit>("Edit1")->text();
-        const int barPosition = form->ScrollBar1->value();
-        const QString helpText = form->Form3->Memo1->toPlainText();
+        const int barPosition = ScrollBar1->value();
+        const QString helpText = Form3->Memo1->toPlainText();
 
         QTest::keyClick(target, Qt::Key_PageUp);
         EXPECT_EQ(game().Layer, 1);
         QTest::keyClick(target, Qt::Key_PageUp);
         QTest::keyClick(target, Qt::Key_PageDown);
         EXPECT_EQ(game().Layer, 1);
-        form->Version1->trigger();
+        Version1->trigger();
         QTest::keyClick(target, Qt::Key_F2);
         EXPECT_EQ(status(), NewGame);
         EXPECT_EQ(game().Layer, 0);
         EXPECT_EQ(scoreControl<QLineEdit>("Edit1")->text(), nameBox) << "no key reached the name box";
-        EXPECT_EQ(form->ScrollBar1->value(), barPosition);
-        EXPECT_EQ(form->Form3->Memo1->toPlainText(), helpText);
+        EXPECT_EQ(ScrollBar1->value(), barPosition);
+        EXPECT_EQ(Form3->Memo1->toPlainText(), helpText);
     }
     // Keys other than the menu's go to the control as ever.
     QTest::keyClicks(scoreControl<QLineEdit>("Edit1"), "sh");
@@ -44,20 +44,20 @@ TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
 
 TEST_F(MainWindowTest, F2AndAltXAreSwallowedWhileTheGameMenuIsDisabled) {
     form->show();
-    form->Form2->show();
-    form->Form2->OfferEntry(3, 0, 1);
+    Form2->show();
+    Form2->OfferEntry(3, 0, 1);
     press(2, 2);
-    form->Pause1->trigger();
-    ASSERT_FALSE(form->Spiel1->menuAction()->isEnabled());
+    Pause1->trigger();
+    ASSERT_FALSE(Spiel1->menuAction()->isEnabled());
     const QString nameBox = scoreControl<QLineEdit>("Edit1")->text();
-    for (QWidget* target : {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(scoreControl<QLineEdit>("Edit1"))}) {
+    for (QWidget* target : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(scoreControl<QLineEdit>("Edit1"))}) {
         QTest::keyClick(target, Qt::Key_F2);
         QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
     }
     EXPECT_TRUE(game().Paused) << "no New";
     EXPECT_TRUE(form->isVisible()) << "no Exit";
     EXPECT_EQ(scoreControl<QLineEdit>("Edit1")->text(), nameBox);
-    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    QTest::keyClick(Button1, Qt::Key_PageUp);
     EXPECT_EQ(game().Layer, 1) << "the layer keys are not in the disabled menu";
     EXPECT_EQ(picture(), expectedPicture()) << "the cover stays on the new layer";
 }
@@ -68,21 +68,21 @@ TEST_F(MainWindowTest, MenuKeysStepAsideWhileAModalBoxIsUp) {
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &box);
-    form->Version1->trigger();
-    QTest::keyClick(form->Button1, Qt::Key_F2);
-    QTest::keyClick(form->Button1, Qt::Key_PageUp);
+    Version1->trigger();
+    QTest::keyClick(Button1, Qt::Key_F2);
+    QTest::keyClick(Button1, Qt::Key_PageUp);
     EXPECT_EQ(status(), " Version 1.15");
     EXPECT_EQ(game().Layer, 0);
 }
 
 TEST_F(MainWindowTest, AltXClosesTheProgramWithItsOtherWindows) {
     form->show();
-    form->Form2->show();
-    form->Form3->show();
-    QTimer::singleShot(0, [this] { QTest::keyClick(form->Form3->Memo1, Qt::Key_X, Qt::AltModifier); });
+    Form2->show();
+    Form3->show();
+    QTimer::singleShot(0, [this] { QTest::keyClick(Form3->Memo1, Qt::Key_X, Qt::AltModifier); });
     QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a safety net, not a timing
     EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended through the main window";
-    EXPECT_FALSE(form->isVisible() || form->Form2->isVisible() || form->Form3->isVisible());
+    EXPECT_FALSE(form->isVisible() || Form2->isVisible() || Form3->isVisible());
 }
 
 TEST_F(MainWindowTest, AltWithAnAccessKeyChoosesTheItemOfAnOpenMenu) {
@@ -99,7 +99,6 @@ TEST_F(MainWindowTest, AltWithAnAccessKeyChoosesTheItemOfAnOpenMenu) {
                  {Qt::Key_S, Qt::Key_N, " Neues Spiel, neues Glück..."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        form->Panel1->setText(" probe");
         QTest::keyClick(form.get(), c.menu, Qt::AltModifier);
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_NE(menu, nullptr) << "the menu opened";
@@ -113,21 +112,20 @@ TEST_F(MainWindowTest, AltWithAnAccessKeyChoosesTheItemOfAnOpenMenu) {
 }
 
 TEST_F(MainWindowTest, TheLayerButtonsAndKeysStopAtTheCubeAndInTheSettingsMode) {
-    form->Edit2->setText("probe");  // any redraw writes the mine box
-    form->Button2Click();
-    QTest::keyClick(form->Button1, Qt::Key_PageDown);
-    EXPECT_EQ(form->Edit2->text(), "probe") << "no redraw at layer 0";
-    for (int i = 0; i < 6; ++i) QTest::mouseClick(form->Button1, Qt::LeftButton);
-    EXPECT_EQ(game().Layer, 4);
-    form->Edit2->setText("probe");
-    QTest::keyClick(form->Button1, Qt::Key_PageUp);
-    EXPECT_EQ(form->Edit2->text(), "probe") << "no redraw at the top layer";
-
-    form->Mineanz->trigger();
-    form->ScrollBar1->setFocus();
-    const int bar = form->ScrollBar1->value();
-    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) QTest::keyClick(form->ScrollBar1, key);
-    form->Button1Click();
+    QTest::mouseClick(Button2, Qt::LeftButton);
+    QTest::keyClick(Button1, Qt::Key_PageDown);
     EXPECT_EQ(game().Layer, 0);
-    EXPECT_EQ(form->ScrollBar1->value(), bar) << "Page keys never move a scroll bar";
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(Button1, Qt::LeftButton);
+    EXPECT_EQ(game().Layer, 4);
+    QTest::keyClick(Button1, Qt::Key_PageUp);
+    EXPECT_EQ(game().Layer, 4);
+    EXPECT_EQ(picture(), expectedPicture());
+
+    Mineanz->trigger();
+    ScrollBar1->setFocus();
+    const int bar = ScrollBar1->value();
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) QTest::keyClick(ScrollBar1, key);
+    Hoch1->trigger();
+    EXPECT_EQ(game().Layer, 0);
+    EXPECT_EQ(ScrollBar1->value(), bar) << "Page keys never move a scroll bar";
 }

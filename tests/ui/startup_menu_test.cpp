@@ -20,15 +20,15 @@ struct PhaseView {
 };
 
 PhaseView viewOf(MainWindowTest& t) {
-    TForm1& f = *t.form;
-    return {f.Timer1->isRunning(),
-            f.Pause1->isEnabled(),
-            f.Spiel1->menuAction()->isEnabled(),
+    const TForm1* f = t.form.get();
+    return {t.Timer1->isRunning(),
+            t.Pause1->isEnabled(),
+            t.Spiel1->menuAction()->isEnabled(),
             acceptsPresses(t.game()),
-            f.Button1->isVisibleTo(&f) && f.Button2->isVisibleTo(&f),
-            f.ScrollBar1->isVisibleTo(&f) && f.ScrollBar2->isVisibleTo(&f),
-            f.Label1->isVisibleTo(&f) && f.Edit1->isVisibleTo(&f),
-            f.Mineanz->isChecked()};
+            t.Button1->isVisibleTo(f) && t.Button2->isVisibleTo(f),
+            t.ScrollBar1->isVisibleTo(f) && t.ScrollBar2->isVisibleTo(f),
+            t.Label1->isVisibleTo(f) && t.Edit1->isVisibleTo(f),
+            t.Mineanz->isChecked()};
 }
 }  // namespace
 
@@ -38,26 +38,26 @@ TEST_F(MainWindowTest, StartsWithAnEmptyEdge5CubeAndItsTwoHiddenWindows) {
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(status(), Welcome);
-    EXPECT_EQ(form->Edit1->text(), "0");
-    EXPECT_EQ(form->Edit2->text(), "15");
-    EXPECT_FALSE(form->Edit1->isEnabled() || form->Edit2->isEnabled()) << "the boxes only display";
-    EXPECT_FALSE(form->Pause1->isEnabled());
-    EXPECT_TRUE(form->Spiel1->menuAction()->isEnabled());
-    EXPECT_FALSE(form->Timer1->isRunning());
-    EXPECT_FALSE(form->ScrollBar1->isVisibleTo(form.get()) || form->ScrollBar2->isVisibleTo(form.get()));
+    EXPECT_EQ(Edit1->text(), "0");
+    EXPECT_EQ(Edit2->text(), "15");
+    EXPECT_FALSE(Edit1->isEnabled() || Edit2->isEnabled()) << "the boxes only display";
+    EXPECT_FALSE(Pause1->isEnabled());
+    EXPECT_TRUE(Spiel1->menuAction()->isEnabled());
+    EXPECT_FALSE(Timer1->isRunning());
+    EXPECT_FALSE(ScrollBar1->isVisibleTo(form.get()) || ScrollBar2->isVisibleTo(form.get()));
     EXPECT_EQ(game().FieldMax, 4);
     EXPECT_EQ(game().MineCount, 15);
     EXPECT_TRUE(game().FirstClick);
-    EXPECT_FALSE(form->Form2->isVisible() || form->Form3->isVisible());
+    EXPECT_FALSE(Form2->isVisible() || Form3->isVisible());
     EXPECT_EQ(fileBytes(inFolder()).size(), 1280u) << "the high-score window made the file";
-    EXPECT_EQ(form->BitBtn1->text(), " (F2)");
-    EXPECT_EQ(form->Button1->text(), "/\\");
-    EXPECT_EQ(form->Button2->text(), "\\/");
+    EXPECT_EQ(BitBtn1->text(), " (F2)");
+    EXPECT_EQ(Button1->text(), "/\\");
+    EXPECT_EQ(Button2->text(), "\\/");
     EXPECT_EQ(picture(), expectedPicture());
 
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), Button1);
 }
 
 TEST_F(MainWindowTest, MenuHasEveryItemWithItsAccessKey) {
@@ -65,22 +65,22 @@ TEST_F(MainWindowTest, MenuHasEveryItemWithItsAccessKey) {
         QAction* item;
         const char* caption;
     } items[] = {
-        {form->Spiel1->menuAction(), "&Spiel"}, {form->Neu1, "&Neu\tF2"},
-        {form->Rckgngig1, "&Rückgängig"},        {form->Mineanz, "&Einstellungen"},
-        {form->Ende1, "&Ende\tAlt+X"},           {form->Hinweis1->menuAction(), "&Hinweis"},
-        {form->Highscore1, "&Highscore"},        {form->Hilfe1, "H&ilfe"},
-        {form->Version1, "&Version"},            {form->Autor1, "&Autor"},
-        {form->Pause1, "&Pause"},                {form->Moves1->menuAction(), "Moves"},
-        {form->Hoch1, "Hoch"},                   {form->Runter1, "Runter"},
+        {Spiel1->menuAction(), "&Spiel"}, {Neu1, "&Neu\tF2"},
+        {Rckgngig1, "&Rückgängig"},        {Mineanz, "&Einstellungen"},
+        {Ende1, "&Ende\tAlt+X"},           {Hinweis1->menuAction(), "&Hinweis"},
+        {Highscore1, "&Highscore"},        {Hilfe1, "H&ilfe"},
+        {Version1, "&Version"},            {Autor1, "&Autor"},
+        {Pause1, "&Pause"},                {Moves1->menuAction(), "Moves"},
+        {Hoch1, "Hoch"},                   {Runter1, "Runter"},
     };
     for (const auto& item : items) {
         EXPECT_EQ(item.item->text(), QString::fromUtf8(item.caption));
         EXPECT_TRUE(item.item->shortcut().isEmpty()) << item.caption << ": the key is the menu filter's, not Qt's";
     }
-    EXPECT_TRUE(form->Mineanz->isCheckable());
-    EXPECT_FALSE(form->Mineanz->isChecked());
+    EXPECT_TRUE(Mineanz->isCheckable());
+    EXPECT_FALSE(Mineanz->isChecked());
     EXPECT_EQ(form->menuBar()->actions(),
-              (QList<QAction*>{form->Spiel1->menuAction(), form->Hinweis1->menuAction(), form->Pause1}))
+              (QList<QAction*>{Spiel1->menuAction(), Hinweis1->menuAction(), Pause1}))
         << "Moves is never shown";
 }
 
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, NewStartsAFreshGameFromEveryPhase) {
     } phases[] = {
         {"ready", [](MainWindowTest&) {}},
         {"running", [](MainWindowTest& t) { t.press(1, 1); }},
-        {"paused", [](MainWindowTest& t) { t.press(1, 1), t.form->Pause1->trigger(); }},
+        {"paused", [](MainWindowTest& t) { t.press(1, 1), t.Pause1->trigger(); }},
         {"lost", [](MainWindowTest& t) { t.press(2, 2), t.press(0, 0); }},
         {"won", [](MainWindowTest& t) { t.press(0, 4); }},
     };
@@ -100,16 +100,16 @@ TEST_F(MainWindowTest, NewStartsAFreshGameFromEveryPhase) {
         // For the loss a mine at (0, 0) of layer 0; the win needs one region.
         mines(std::string(phase.phase) == "won" ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
         phase.reach(*this);
-        form->Timer1Timer();
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // works even while paused
+        tick();
+        QTest::mouseClick(BitBtn1, Qt::LeftButton);  // works even while paused
         EXPECT_EQ(status(), NewGame);
-        EXPECT_EQ(form->Edit1->text(), "0");
-        EXPECT_FALSE(form->Timer1->isRunning());
-        EXPECT_FALSE(form->Pause1->isEnabled());
-        EXPECT_TRUE(form->Spiel1->menuAction()->isEnabled());
+        EXPECT_EQ(Edit1->text(), "0");
+        EXPECT_FALSE(Timer1->isRunning());
+        EXPECT_FALSE(Pause1->isEnabled());
+        EXPECT_TRUE(Spiel1->menuAction()->isEnabled());
         EXPECT_TRUE(game().FirstClick && game().Alive && !game().Paused && !game().Cheated);
         EXPECT_EQ(game().Layer, 0);
-        EXPECT_EQ(form->Edit2->text(), "15");
+        EXPECT_EQ(Edit2->text(), "15");
         EXPECT_EQ(picture(), expectedPicture());
         EXPECT_EQ(invariantViolations(game()), "");
     }
@@ -124,17 +124,17 @@ TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
         // clock, Pause, Spiel, presses, layer buttons, bars, clock box, check mark
         {"ready", [](MainWindowTest&) {}, {false, false, true, true, true, false, true, false}},
         {"running", [](MainWindowTest& t) { t.press(4, 0); }, {true, true, true, true, true, false, true, false}},
-        {"paused", [](MainWindowTest& t) { t.press(4, 0), t.form->Pause1->trigger(); },
+        {"paused", [](MainWindowTest& t) { t.press(4, 0), t.Pause1->trigger(); },
          {false, true, false, false, true, false, true, false}},
         {"lost", [](MainWindowTest& t) { t.press(4, 0), t.press(0, 0); }, {false, true, true, false, true, false, true, false}},
         {"won", [](MainWindowTest& t) { t.press(0, 4); }, {false, false, true, true, true, false, true, false}},
         {"won after undo", [](MainWindowTest& t) { t.winAfterUndo(); }, {false, true, true, true, true, false, true, false}},
-        {"settings", [](MainWindowTest& t) { t.press(4, 0), t.form->Mineanz->trigger(); },
+        {"settings", [](MainWindowTest& t) { t.press(4, 0), t.Mineanz->trigger(); },
          {true, false, true, false, false, true, false, true}},
     };
     for (const auto& phase : phases) {
         SCOPED_TRACE(phase.phase);
-        form->Neu1Click();
+        Neu1->trigger();
         // The instant win needs every free cell in one region.
         mines(std::string(phase.phase).starts_with("won") ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
         phase.reach(*this);
@@ -148,43 +148,43 @@ TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
         EXPECT_EQ(actual.clockShown, expected.clockShown);
         EXPECT_EQ(actual.checkMark, expected.checkMark);
         EXPECT_EQ(picture(), expectedPicture());
-        if (std::string(phase.phase) == "settings") form->Mineanz->trigger();
+        if (std::string(phase.phase) == "settings") Mineanz->trigger();
     }
 }
 
 TEST_F(MainWindowTest, TheHinweisCommands) {
-    form->Version1->trigger();
+    Version1->trigger();
     EXPECT_EQ(status(), " Version 1.15");
-    form->Autor1->trigger();
+    Autor1->trigger();
     EXPECT_TRUE(status().startsWith(" Mehr vom Autor gibt es unter http"));
-    form->Highscore1->trigger();
-    EXPECT_TRUE(form->Form2->isVisible());
-    form->Highscore1->trigger();
-    EXPECT_TRUE(form->Form2->isVisible());
+    Highscore1->trigger();
+    EXPECT_TRUE(Form2->isVisible());
+    Highscore1->trigger();
+    EXPECT_TRUE(Form2->isVisible());
 }
 
 TEST_F(MainWindowTest, AMinimisedHighScoreOrHelpWindowComesBack) {
     form->show();
-    for (QWidget* window : {static_cast<QWidget*>(form->Form2.get()), static_cast<QWidget*>(form->Form3.get())}) {
+    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
         EXPECT_EQ(window->parentWidget(), form.get()) << "transient for the main window";
         window->showMinimized();
         ASSERT_TRUE(window->isMinimized());
     }
-    form->Highscore1->trigger();
-    form->Hilfe1->trigger();
-    EXPECT_FALSE(form->Form2->isMinimized());
-    EXPECT_FALSE(form->Form3->isMinimized());
+    Highscore1->trigger();
+    Hilfe1->trigger();
+    EXPECT_FALSE(Form2->isMinimized());
+    EXPECT_FALSE(Form3->isMinimized());
 
     // A win brings it back too: its name box must not wait unseen.
     // What Wayland compositors are told, as the parent of each toplevel.
-    for (QWidget* window : {static_cast<QWidget*>(form->Form2.get()), static_cast<QWidget*>(form->Form3.get())})
+    for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)})
         EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle());
 
-    form->Form2->showMinimized();
+    Form2->showMinimized();
     mines(instantWinMines(4, 15));
     press(0, 4);
-    EXPECT_FALSE(form->Form2->isMinimized());
-    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_FALSE(Form2->isMinimized());
+    EXPECT_TRUE(Form2->isVisible());
 }
 
 TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
@@ -199,8 +199,8 @@ TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
             QFont::insertSubstitution(design, face);
         }
         createWindow();
-        for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Form2.get()),
-                                static_cast<QWidget*>(form->Form3.get())}) {
+        for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(Form2),
+                                static_cast<QWidget*>(Form3)}) {
             for (const QLabel* label : window->findChildren<QLabel*>()) {
                 if (label->text().isEmpty()) continue;
                 EXPECT_EQ(QFontInfo(label->font()).family(), face);
@@ -224,8 +224,8 @@ TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
 }
 
 TEST_F(MainWindowTest, AKeyWithAltTypesNothingIntoTheHelpText) {
-    form->Hilfe1->trigger();
-    QPlainTextEdit* text = form->Form3->Memo1;
+    Hilfe1->trigger();
+    QPlainTextEdit* text = Form3->Memo1;
     const QString before = text->toPlainText();
     QTest::keyClick(text, Qt::Key_H, Qt::AltModifier);
     QTest::keyClick(text, Qt::Key_U, Qt::AltModifier);
@@ -235,14 +235,14 @@ TEST_F(MainWindowTest, AKeyWithAltTypesNothingIntoTheHelpText) {
 }
 
 TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
-    form->Hilfe1->trigger();
-    form->Hilfe1->trigger();
-    EXPECT_TRUE(form->Form3->isVisible());
-    EXPECT_EQ(form->Form3->windowTitle(), "Hilfe");
-    EXPECT_EQ(form->Form3->size(), QSize(266, 315));
-    EXPECT_FALSE(form->Form3->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(form->Form3->Memo1->isReadOnly());
-    const QStringList lines = form->Form3->Memo1->toPlainText().split('\n');
+    Hilfe1->trigger();
+    Hilfe1->trigger();
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(Form3->windowTitle(), "Hilfe");
+    EXPECT_EQ(Form3->size(), QSize(266, 315));
+    EXPECT_FALSE(Form3->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(Form3->Memo1->isReadOnly());
+    const QStringList lines = Form3->Memo1->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 30);
     EXPECT_EQ(lines[0], "Spielprinzip");
     EXPECT_EQ(lines[2].size(), 46);
@@ -257,9 +257,9 @@ TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
 }
 
 TEST_F(MainWindowTest, TheStatusLineHasARaisedOuterAndALoweredInnerBevel) {
-    const QImage panel = form->Panel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb light = form->Panel1->palette().color(QPalette::Light).rgb();
-    const QRgb dark = form->Panel1->palette().color(QPalette::Dark).rgb();
+    const QImage panel = Panel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb light = Panel1->palette().color(QPalette::Light).rgb();
+    const QRgb dark = Panel1->palette().color(QPalette::Dark).rgb();
     const int w = panel.width(), h = panel.height();
     ASSERT_EQ(QSize(w, h), QSize(441, 17));
     int wrong = 0;
@@ -270,8 +270,8 @@ TEST_F(MainWindowTest, TheStatusLineHasARaisedOuterAndALoweredInnerBevel) {
     EXPECT_EQ(wrong, 0) << "pixels of the two rings not in their colour";
 
     // The text stands where a label with a one-pixel frame puts it.
-    QLabel framed(form->Panel1->text());
-    framed.setFont(form->Panel1->font());
+    QLabel framed(Panel1->text());
+    framed.setFont(Panel1->font());
     framed.setFrameStyle(QFrame::Panel | QFrame::Sunken);
     framed.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     framed.resize(w, h);
@@ -288,35 +288,35 @@ TEST_F(MainWindowTest, EinstellungenShowsACheckMarkInSettingsModeAndNothingOther
         SCOPED_TRACE(&palette == &original ? "the desktop's palette" : "a dark palette");
         QApplication::setPalette(palette);
         for (bool settings : {false, true}) {
-            if (form->game().SettingsMode != settings) form->Mineanz->trigger();
-            form->Spiel1->popup(QPoint(0, 0));
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Spiel1));
-            form->Spiel1->setActiveAction(nullptr);
-            const QImage menu = form->Spiel1->grab().toImage();
-            form->Spiel1->hide();
+            if (form->game().SettingsMode != settings) Mineanz->trigger();
+            Spiel1->popup(QPoint(0, 0));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Spiel1));
+            Spiel1->setActiveAction(nullptr);
+            const QImage menu = Spiel1->grab().toImage();
+            Spiel1->hide();
             // The column left of the text, in the rows of Einstellungen and
             // of Rückgängig, which can never carry a mark.
-            const QRect item = form->Spiel1->actionGeometry(form->Mineanz);
-            const QRect plain = form->Spiel1->actionGeometry(form->Rckgngig1);
+            const QRect item = Spiel1->actionGeometry(Mineanz);
+            const QRect plain = Spiel1->actionGeometry(Rckgngig1);
             const QRect column(item.left(), item.top(), item.height(), item.height());
             const QImage marked = menu.copy(column), unmarked = menu.copy(column.translated(0, plain.top() - item.top()));
             if (settings) EXPECT_NE(marked, unmarked) << "a check mark in settings mode";
             else EXPECT_EQ(marked, unmarked) << "nothing beside the item in play";
         }
-        form->Mineanz->trigger();
+        Mineanz->trigger();
     }
     QApplication::setPalette(original);
 }
 
 TEST_F(MainWindowTest, TheNeuPictureIsDirectlyFollowedByItsTextBothCentred) {
-    const QRect picture = form->BitBtn1->pictureRect(), text = form->BitBtn1->textRect();
+    const QRect picture = BitBtn1->pictureRect(), text = BitBtn1->textRect();
     EXPECT_EQ(picture.size(), QSize(33, 22));
     EXPECT_EQ(text.left(), picture.right() + 1) << "no gap between picture and text";
-    const int leftMargin = picture.left(), rightMargin = form->BitBtn1->width() - 1 - text.right();
+    const int leftMargin = picture.left(), rightMargin = BitBtn1->width() - 1 - text.right();
     EXPECT_LE(std::abs(leftMargin - rightMargin), 1) << "the two centred as one";
 
     // The red of the letters lies in the picture's box, the dark text in its own.
-    const QImage button = form->BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage button = BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int redInPicture = 0, redElsewhere = 0, textPixels = 0;
     for (int y = 0; y < button.height(); ++y)
         for (int x = 0; x < button.width(); ++x) {

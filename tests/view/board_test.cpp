@@ -34,11 +34,10 @@ QImage labelledCell(const QString& text, QRgb colour) {
     return canvas.image();
 }
 
-QImage drawBoard(const GameState& state, QString* mineBox = nullptr) {
+QImage drawBoard(const GameState& state) {
     Canvas canvas(PictureSize, PictureSize);
     canvas.setFont(boardFont());
-    const QString text = DrawBoard(canvas, state);
-    if (mineBox) *mineBox = text;
+    DrawBoard(canvas, state);
     EXPECT_EQ(canvas.fontColour(), WindowText);
     EXPECT_EQ(canvas.brushColour(), White);
     return canvas.image();
@@ -82,7 +81,7 @@ TEST(DrawBoard, LabelsStayInsideTheirCells) {
     // Only the cells' insides differ from the bare scene, whatever the labels.
     for (std::int32_t value : {cellValue(8, CellState::Open), cellValue(26, CellState::Open), MarkedMineValue}) {
         GameState state = emptyLayer(6, 0);
-        forEachCell(state, [&](CellPos p) { cellAt(state, p) = value; });
+        forEachCell(state, [&](CellPos p) { fieldAt(state, p) = value; });
         const QImage board = drawBoard(state);
         Canvas bare(PictureSize, PictureSize);
         DrawFrame(bare, state, White);
@@ -99,18 +98,11 @@ TEST(DrawBoard, LabelsStayInsideTheirCells) {
     }
 }
 
-TEST(DrawBoard, NewGameShowsAnEmptyBoxAndTheMineCount) {
-    GameState state = emptyLayer(4, 0);
-    QString mineBox;
-    const QImage board = drawBoard(state, &mineBox);
+TEST(DrawBoard, NewGameShowsAnEmptyBox) {
+    const GameState state = emptyLayer(4, 0);
     Canvas bare(PictureSize, PictureSize);
     DrawFrame(bare, state, White);
-    EXPECT_EQ(board, bare.image());
-    EXPECT_EQ(mineBox, "27");
-
-    state.MinesLeft = -2;  // more marks than mines
-    drawBoard(state, &mineBox);
-    EXPECT_EQ(mineBox, "-2");
+    EXPECT_EQ(drawBoard(state), bare.image());
 }
 
 TEST(DrawBoard, ShowsOnlyTheLayerOnShow) {
