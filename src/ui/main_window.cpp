@@ -245,7 +245,8 @@ void TForm1::refresh(const Outcome& outcome) {
     const bool settings = Game.SettingsMode;
     Mineanz->setChecked(settings);
     // The settings mode's bars take the place of the layer buttons and the clock.
-    for (QWidget* inPlay : std::initializer_list<QWidget*>{Button1, Button2, Label1, Edit1}) inPlay->setVisible(!settings);
+    for (QWidget* inPlay : std::initializer_list<QWidget*>{Button1, Button2, Label1, Edit1})
+        inPlay->setVisible(!settings);
     for (QWidget* inSettings : {ScrollBar1, ScrollBar2}) inSettings->setVisible(settings);
     Pause1->setEnabled(Game.PauseAvailable);
     Spiel1->menuAction()->setEnabled(gameMenuAvailable(Game));

@@ -127,6 +127,15 @@ TEST(GameFlow, EachPhaseShowsItsClockPauseMenuAndPresses) {
 
 TEST(GameFlow, EachCommandInEachPhase) {
     using Act = std::function<Outcome(Play&)>;
+    const auto open = [](CellPos cell) { return Act([cell](Play& p) { return p.open(cell); }); };
+    const auto mark = [](CellPos cell) { return Act([cell](Play& p) { return p.mark(cell); }); };
+    const auto layer = [](int step) { return Act([step](Play& p) { return stepLayer(p.game, step); }); };
+    const Act undo = [](Play& p) { return takeBackExplosion(p.game); };
+    const Act pause = [](Play& p) { return togglePause(p.game); };
+    const Act settings = [](Play& p) { return toggleSettingsMode(p.game); };
+    const Act newGame = [](Play& p) { return startNewGame(p.game); };
+    const Act newSize = [](Play& p) { return chooseSettings(p.game, 3, 0); };
+    const Act pauseTwice = [](Play& p) { return togglePause(p.game), togglePause(p.game); };
     const Outcome none{}, shown{true, StatusText::Unchanged};
     const auto with = [](StatusText status) { return Outcome{true, status}; };
     const struct {
@@ -134,39 +143,38 @@ TEST(GameFlow, EachCommandInEachPhase) {
         const Reach& from;
         Act act;
         Outcome outcome;
-        Shown after;
+        Shown after;  // clock, Pause, game menu, presses
     } cases[] = {
         // The first press, with any button, places the mines and starts the clock.
-        {"ready: mark", ready, [](Play& p) { return p.mark({2, 2, 0}); }, shown, {true, true, true, true}},
-        {"ready: open", ready, [](Play& p) { return p.open({4, 0, 0}); }, with(StatusText::CellsLeft), {true, true, true, true}},
-        {"running: mark an open cell", running, [](Play& p) { return p.mark({4, 0, 0}); }, none, {true, true, true, true}},
-        {"running: open an open cell", running, [](Play& p) { return p.open({4, 0, 0}); }, with(StatusText::CellsLeft), {true, true, true, true}},
-        {"running: step on the mine", running, [](Play& p) { return p.open({0, 0, 0}); }, with(StatusText::Lost), {false, true, true, false}},
-        {"running: undo", running, [](Play& p) { return takeBackExplosion(p.game); }, none, {true, true, true, true}},
-        {"running: a new size", running, [](Play& p) { return chooseSettings(p.game, 3, 0); }, none, {true, true, true, true}},
-        {"lost: press", lost, [](Play& p) { return p.open({1, 0, 0}); }, none, {false, true, true, false}},
-        {"lost: undo", lost, [](Play& p) { return takeBackExplosion(p.game); }, with(StatusText::Undone), {true, true, true, true}},
+        {"ready: mark", ready, mark({2, 2, 0}), shown, {true, true, true, true}},
+        {"ready: open", ready, open({4, 0, 0}), with(StatusText::CellsLeft), {true, true, true, true}},
+        {"ready: layer down", ready, layer(-1), none, {false, false, true, true}},
+        {"ready: layer up", ready, layer(+1), shown, {false, false, true, true}},
+        {"running: mark an open cell", running, mark({4, 0, 0}), none, {true, true, true, true}},
+        {"running: open an open cell", running, open({4, 0, 0}), with(StatusText::CellsLeft), {true, true, true, true}},
+        {"running: step on the mine", running, open({0, 0, 0}), with(StatusText::Lost), {false, true, true, false}},
+        {"running: undo", running, undo, none, {true, true, true, true}},
+        {"running: a new size", running, newSize, none, {true, true, true, true}},
+        {"lost: press", lost, open({1, 0, 0}), none, {false, true, true, false}},
+        {"lost: undo", lost, undo, with(StatusText::Undone), {true, true, true, true}},
         // Pause after a loss only shows the board again.
-        {"lost: Pause", lost, [](Play& p) { return togglePause(p.game); }, shown, {false, true, true, false}},
-        {"paused: press", paused, [](Play& p) { return p.open({1, 0, 0}); }, none, {false, true, false, false}},
-        {"paused: Pause", paused, [](Play& p) { return togglePause(p.game); }, shown, {true, true, true, true}},
-        {"paused: New", paused, [](Play& p) { return startNewGame(p.game); }, with(StatusText::NewGame), {false, false, true, true}},
+        {"lost: Pause", lost, pause, shown, {false, true, true, false}},
+        {"paused: press", paused, open({1, 0, 0}), none, {false, true, false, false}},
+        {"paused: Pause", paused, pause, shown, {true, true, true, true}},
+        {"paused: New", paused, newGame, with(StatusText::NewGame), {false, false, true, true}},
         // A won board decides the win again on every left press.
-        {"won: open an open cell", won, [](Play& p) { return p.open({1, 1, 0}); }, with(StatusText::Won), {false, false, true, true}},
-        {"won after undo: open", wonAfterUndo, [](Play& p) { return p.open({1, 1, 0}); }, with(StatusText::Cheater), {false, true, true, true}},
+        {"won: open an open cell", won, open({1, 1, 0}), with(StatusText::Won), {false, false, true, true}},
+        {"won after undo: open", wonAfterUndo, open({1, 1, 0}), with(StatusText::Cheater), {false, true, true, true}},
         // A win after the undo leaves Pause on, and Pause twice sets the clock going.
-        {"won after undo: Pause twice", wonAfterUndo,
-         [](Play& p) { return togglePause(p.game), togglePause(p.game); }, shown, {true, true, true, true}},
+        {"won after undo: Pause twice", wonAfterUndo, pauseTwice, shown, {true, true, true, true}},
         // The settings mode leaves a running clock to count on unseen.
-        {"running: settings mode", running, [](Play& p) { return toggleSettingsMode(p.game); }, shown, {true, false, true, false}},
-        {"settings mode: press", settingsFromRunning, [](Play& p) { return p.open({1, 1, 0}); }, none, {true, false, true, false}},
-        {"settings mode: layer up", settingsFromRunning, [](Play& p) { return stepLayer(p.game, +1); }, none, {true, false, true, false}},
+        {"running: settings mode", running, settings, shown, {true, false, true, false}},
+        {"settings mode: press", settingsFromRunning, open({1, 1, 0}), none, {true, false, true, false}},
+        {"settings mode: layer up", settingsFromRunning, layer(+1), none, {true, false, true, false}},
         // The undo looks only at Alive, which the settings mode clears.
-        {"settings mode: undo", settingsFromReady, [](Play& p) { return takeBackExplosion(p.game); }, with(StatusText::Undone), {true, false, true, false}},
-        {"settings mode: leave", settingsFromRunning, [](Play& p) { return toggleSettingsMode(p.game); }, with(StatusText::NewGame), {false, false, true, true}},
-        {"settings mode: New", settingsFromRunning, [](Play& p) { return startNewGame(p.game); }, with(StatusText::NewGame), {false, false, true, true}},
-        {"ready: layer down", ready, [](Play& p) { return stepLayer(p.game, -1); }, none, {false, false, true, true}},
-        {"ready: layer up", ready, [](Play& p) { return stepLayer(p.game, +1); }, shown, {false, false, true, true}},
+        {"settings mode: undo", settingsFromReady, undo, with(StatusText::Undone), {true, false, true, false}},
+        {"settings mode: leave", settingsFromRunning, settings, with(StatusText::NewGame), {false, false, true, true}},
+        {"settings mode: New", settingsFromRunning, newGame, with(StatusText::NewGame), {false, false, true, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -93,11 +93,13 @@ TEST_F(MainWindowTest, TheSettingsModeLetsARunningClockCountUnseen) {
 
 TEST_F(MainWindowTest, UndoInTheSettingsModeActsAndLeavingStartsAfresh) {
     Mineanz->trigger();
+    ScrollBar1->setValue(0);  // 25 mines, while 15 are left of the abandoned game
     Rckgngig1->trigger();
     EXPECT_EQ(status(), " Da war doch jemand nicht ganz ehrlich...");
     EXPECT_TRUE(game().Alive && game().Cheated);
     EXPECT_EQ(game().Field[0][0][0], MineValue) << "the cell ExplodedCell names after a reset";
     EXPECT_TRUE(Timer1->isRunning());
+    EXPECT_EQ(Edit2->text(), "25") << "the mine box keeps the chosen count";
     const GameState before = game();
     press(1, 1);
     EXPECT_EQ(game().Field, before.Field) << "the board still ignores presses";
