@@ -22,9 +22,13 @@ void BoardWidget::paintEvent(QPaintEvent*) {
     // whose setPicture paints again.
     if (devicePixelRatioF() != picture_->devicePixelRatio()) emit devicePixelRatioChanged(devicePixelRatioF());
     QPainter painter(this);
-    // At some scales the picture ends a device pixel short of the widget.
-    if (picture_->deviceIndependentSize().width() < width() || picture_->deviceIndependentSize().height() < height())
-        painter.fillRect(rect(), palette().window());
+    // The picture ends with its frame, in whole device pixels; a widget of
+    // whole logical pixels can reach a device pixel further, which only the
+    // window's colour can fill.
+    const QSizeF size = picture_->deviceIndependentSize();
+    const QBrush window = palette().window();
+    if (size.width() < width()) painter.fillRect(QRectF(size.width(), 0, width() - size.width(), height()), window);
+    if (size.height() < height()) painter.fillRect(QRectF(0, size.height(), width(), height() - size.height()), window);
     painter.drawImage(0, 0, *picture_);
 }
 

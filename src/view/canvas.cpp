@@ -61,8 +61,12 @@ Canvas::Canvas(int width, int height, qreal scale)
     // some scales that falls a device pixel short of round(width * scale).
     image_ = QImage(device(width - 1) + lineWidth_, device(height - 1) + lineWidth_, QImage::Format_RGB32);
     image_.setDevicePixelRatio(scale);
+    deviceWidth_ = image_.width(), deviceHeight_ = image_.height();
     stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
     image_.fill(White);
+    // Only at scales that are not whole can a square reach beyond its
+    // logical pixel; only there is it worth remembering what lines painted.
+    if (scale != std::round(scale)) painted_.assign(static_cast<std::size_t>(deviceWidth_) * deviceHeight_, Paint::Other);
     setFont(font_);
 }
 
@@ -79,11 +83,14 @@ void Canvas::setFont(const QFont& font) {
 // from any copy handed out by image(), which must not change under its owner.
 QRgb* Canvas::pixels() { return reinterpret_cast<QRgb*>(image_.bits()); }
 
-void Canvas::fillDevice(QRgb* bits, int x1, int y1, int x2, int y2, QRgb colour) const {
+void Canvas::fillDevice(QRgb* bits, int x1, int y1, int x2, int y2, QRgb colour, Paint kind) {
     x1 = std::max(x1, 0), y1 = std::max(y1, 0);
-    x2 = std::min(x2, image_.width()), y2 = std::min(y2, image_.height());
+    x2 = std::min(x2, deviceWidth_), y2 = std::min(y2, deviceHeight_);
     if (x1 >= x2) return;
-    for (int y = y1; y < y2; ++y) std::fill(bits + y * stride_ + x1, bits + y * stride_ + x2, colour);
+    for (int y = y1; y < y2; ++y) {
+        std::fill(bits + y * stride_ + x1, bits + y * stride_ + x2, colour);
+        if (!painted_.empty()) std::fill(&painted_[y * deviceWidth_ + x1], &painted_[y * deviceWidth_ + x2], kind);
+    }
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -94,14 +101,17 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int right = device(x2 - 1) + t, bottom = device(y2 - 1) + t;
     // Every repaint starts with the whole picture: QImage::fill does that
     // fastest.
-    const bool wholePicture = left <= 0 && top <= 0 && right >= image_.width() && bottom >= image_.height();
-    if (wholePicture) image_.fill(brush_);
+    const bool wholePicture = left <= 0 && top <= 0 && right >= deviceWidth_ && bottom >= deviceHeight_;
+    if (wholePicture) {
+        image_.fill(brush_);
+        std::fill(painted_.begin(), painted_.end(), Paint::Other);  // a new picture begins
+    }
     QRgb* const bits = pixels();
-    if (!wholePicture) fillDevice(bits, left, top, right, bottom, brush_);
-    fillDevice(bits, left, top, right, top + t, pen_);
-    fillDevice(bits, left, bottom - t, right, bottom, pen_);
-    fillDevice(bits, left, top, left + t, bottom, pen_);
-    fillDevice(bits, right - t, top, right, bottom, pen_);
+    if (!wholePicture) fillDevice(bits, left, top, right, bottom, brush_, Paint::Other);
+    fillDevice(bits, left, top, right, top + t, pen_, Paint::Line);
+    fillDevice(bits, left, bottom - t, right, bottom, pen_, Paint::Line);
+    fillDevice(bits, left, top, left + t, bottom, pen_, Paint::Line);
+    fillDevice(bits, right - t, top, right, bottom, pen_, Paint::Line);
 }
 
 void Canvas::MoveTo(int x, int y) {
@@ -110,76 +120,98 @@ void Canvas::MoveTo(int x, int y) {
 }
 
 namespace {
-// Calls plot(x, y) for each pixel of Bresenham's line from (x0, y0) up to
-// but not including (x1, y1).
-template <typename Plot>
-void forEachLinePixel(int x0, int y0, int x1, int y1, Plot&& plot) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        plot(x0, y0);
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            x0 += stepX;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            y0 += stepY;
-        }
+// Bresenham's walk from one pixel towards another, one pixel a step.
+class LineWalk {
+public:
+    LineWalk(QPoint from, QPoint to)
+        : at_(from), to_(to), dx_(std::abs(to.x() - from.x())), dy_(-std::abs(to.y() - from.y())),
+          stepX_(from.x() < to.x() ? 1 : -1), stepY_(from.y() < to.y() ? 1 : -1), error_(dx_ + dy_) {}
+    QPoint at() const { return at_; }
+    bool arrived() const { return at_ == to_; }
+    void step() {
+        const int doubled = 2 * error_;
+        if (doubled >= dy_) error_ += dy_, at_.rx() += stepX_;
+        if (doubled <= dx_) error_ += dx_, at_.ry() += stepY_;
     }
+
+private:
+    QPoint at_, to_;
+    int dx_, dy_, stepX_, stepY_, error_;
+};
+
+// Calls plot(p) for each pixel from `from` up to but not including `to`.
+template <typename Plot>
+void forEachLinePixel(QPoint from, QPoint to, Plot&& plot) {
+    for (LineWalk walk(from, to); !walk.arrived(); walk.step()) plot(walk.at());
+}
+
+// The pixel a line from `start` to `end` would have come from: the first
+// step of the same line drawn the other way.
+QPoint pixelBefore(QPoint start, QPoint end) {
+    LineWalk back(start, 2 * start - end);
+    back.step();
+    return back.at();
 }
 }  // namespace
 
-// The line's logical pixels, each a square of lineWidth() device pixels.
-// Where the scale is not whole, two neighbouring squares can lie a device
-// pixel apart, and so can a line's first or last square and the logical
-// pixel just before or after the line, where another line may stand; a
-// device line closes each such gap, so that every region stays walled in as
-// at 1x. At whole scales there are no gaps and nothing is added.
-void Canvas::LineTo(int x, int y) {
-    if (x == currentX_ && y == currentY_) return;
-    const QPoint start(currentX_, currentY_), end(x, y);
-    QRgb* const bits = pixels();
-    const int t = lineWidth_, w = image_.width(), h = image_.height();
-    const QRgb pen = pen_;
-    const auto stamp = [&](int deviceX, int deviceY) {
-        if (t == 1) {  // nearly every line: one pixel, no square to clip
-            if (deviceX >= 0 && deviceY >= 0 && deviceX < w && deviceY < h) bits[deviceY * stride_ + deviceX] = pen;
-        } else {
-            fillDevice(bits, deviceX, deviceY, deviceX + t, deviceY + t, pen);
-        }
-    };
-    const auto toDevice = [this](QPoint p) { return QPoint(device(p.x()), device(p.y())); };
-    // From `from`, which is ours, up to but not including `to`.
-    const auto bridge = [&](QPoint from, QPoint to) {
-        if (std::abs(to.x() - from.x()) <= t && std::abs(to.y() - from.y()) <= t) return;
-        forEachLinePixel(from.x(), from.y(), to.x(), to.y(), stamp);
-    };
-    // The pixel before the first, one step of the line back.
-    const int dx = std::abs(x - start.x()), dy = -std::abs(y - start.y()), error = dx + dy;
-    const QPoint back(2 * error >= dy ? (start.x() < x ? 1 : -1) : 0, 2 * error <= dx ? (start.y() < y ? 1 : -1) : 0);
-    bridge(toDevice(start), toDevice(start - back));
+inline void Canvas::paintLineDevicePixel(QRgb* bits, int x, int y, Paint kind) {
+    if (x < 0 || y < 0 || x >= deviceWidth_ || y >= deviceHeight_) return;
+    if (!painted_.empty()) {
+        Paint& painted = painted_[static_cast<std::size_t>(y) * deviceWidth_ + x];
+        // An overhang is the first line's: it paints over no line, and no line over it.
+        if (painted == Paint::Overhang || (kind == Paint::Overhang && painted == Paint::Line)) return;
+        painted = kind;
+    }
+    bits[y * stride_ + x] = pen_;
+}
 
-    QPoint previous;
-    bool first = true;
-    forEachLinePixel(start.x(), start.y(), x, y, [&](int px, int py) {
-        const QPoint here = toDevice({px, py});
-        if (!first) bridge(previous, here);
-        stamp(here.x(), here.y());
-        previous = here, first = false;
+inline void Canvas::paintLinePixel(QRgb* bits, QPoint p, QPoint anchor) {
+    const int x = anchor.x(), y = anchor.y();
+    // A square of one device pixel lies in its logical pixel.
+    if (lineWidth_ == 1) return paintLineDevicePixel(bits, x, y, Paint::Line);
+    const int ownRight = device(p.x() + 1), ownBottom = device(p.y() + 1);
+    for (int row = y; row < y + lineWidth_; ++row)
+        for (int column = x; column < x + lineWidth_; ++column)
+            paintLineDevicePixel(bits, column, row,
+                                 column < ownRight && row < ownBottom ? Paint::Line : Paint::Overhang);
+}
+
+void Canvas::join(QRgb* bits, QPoint from, QPoint to) {
+    const int t = lineWidth_;
+    forEachLinePixel(from, to, [&](QPoint d) {
+        if (d == from) return;
+        for (int row = d.y(); row < d.y() + t; ++row)
+            for (int column = d.x(); column < d.x() + t; ++column)
+                paintLineDevicePixel(bits, column, row, Paint::Overhang);
     });
-    bridge(previous, toDevice(end));
+}
+
+void Canvas::LineTo(int x, int y) {
+    const QPoint start(currentX_, currentY_), end(x, y);
     MoveTo(x, y);
+    if (start == end) return;
+    const auto anchor = [this](QPoint p) { return QPoint(device(p.x()), device(p.y())); };
+    QRgb* const bits = pixels();
+    const auto joinIfApart = [&](QPoint from, QPoint to) {
+        if (std::abs(to.x() - from.x()) > lineWidth_ || std::abs(to.y() - from.y()) > lineWidth_) join(bits, from, to);
+    };
+    QPoint previous = anchor(pixelBefore(start, end));
+    forEachLinePixel(start, end, [&](QPoint p) {
+        const QPoint here = anchor(p);
+        joinIfApart(previous, here);
+        paintLinePixel(bits, p, here);
+        previous = here;
+    });
+    joinIfApart(previous, anchor(end));
 }
 
 void Canvas::FloodFill(int x, int y, QRgb c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || brush_ == c) return;
-    // The seed is the device pixel at the middle of the logical one: a line
-    // beside the logical pixel may reach into its first device pixels.
-    const int seedX = static_cast<int>((x + 0.5) * scale_), seedY = static_cast<int>((y + 0.5) * scale_);
-    const PixelArea area{pixels(), image_.width(), image_.height(), stride_};
+    // The last device pixel of the logical one: a line beside it may reach
+    // into its first.
+    const int seedX = std::min(device(x + 1), deviceWidth_) - 1;
+    const int seedY = std::min(device(y + 1), deviceHeight_) - 1;
+    const PixelArea area{pixels(), deviceWidth_, deviceHeight_, stride_};
     if (area.bits[seedY * area.stride + seedX] != c) return;
     spanFill(area, seedX, seedY, c, brush_);
 }
@@ -188,8 +220,8 @@ void Canvas::TextOut(int logicalX, int logicalY, const QString& text) {
     const QImage& box = renderedText(text);
     QRgb* const bits = pixels();
     const int x = device(logicalX), y = device(logicalY);
-    const int left = std::max(x, 0), right = std::min(x + box.width(), image_.width());
-    for (int row = std::max(y, 0); row < std::min(y + box.height(), image_.height()); ++row) {
+    const int left = std::max(x, 0), right = std::min(x + box.width(), deviceWidth_);
+    for (int row = std::max(y, 0); row < std::min(y + box.height(), deviceHeight_); ++row) {
         const QRgb* const source = reinterpret_cast<const QRgb*>(box.constScanLine(row - y));
         std::copy(source + (left - x), source + (right - x), bits + row * stride_ + left);
     }

@@ -17,27 +17,23 @@ void DrawFrame(Canvas& canvas, const GameState& state, QRgb surfaceColour) {
     // The shadow is the box's bottom edges moved by (d, e).
     const int d = static_cast<int>(5.3 * N), e = static_cast<int>(7.1 * N);
 
-    const auto drawBox = [&] {
-        // The shown layer's grid lines, each with its receding line to the back face.
-        for (int b = 0; b <= N + 1; ++b) {
-            canvas.MoveTo(frontLeft, frontBottom - CellPitch * b);
-            canvas.LineTo(frontLeft + span, frontBottom - CellPitch * b);
-            canvas.LineTo(backLeft + span, backBottom - CellPitch * b);
-            canvas.MoveTo(backLeft + CellPitch * b, backBottom - span);
-            canvas.LineTo(frontLeft + CellPitch * b, frontBottom - span);
-            canvas.LineTo(frontLeft + CellPitch * b, frontBottom);
-        }
-        // Top and right edges of every level behind the grid.
-        for (int c = L + 1; c <= N + 1; ++c) {
-            const int left = FrontLeft + LayerShift * c, bottom = FrontBottom - LayerShift * c;
-            canvas.MoveTo(left, bottom - span);
-            canvas.LineTo(left + span, bottom - span);
-            canvas.LineTo(left + span, bottom + 1);  // down to and including the corner pixel
-        }
-    };
-
     canvas.Rectangle(0, 0, W, H);
-    drawBox();
+    // The shown layer's grid lines, each with its receding line to the back face.
+    for (int b = 0; b <= N + 1; ++b) {
+        canvas.MoveTo(frontLeft, frontBottom - CellPitch * b);
+        canvas.LineTo(frontLeft + span, frontBottom - CellPitch * b);
+        canvas.LineTo(backLeft + span, backBottom - CellPitch * b);
+        canvas.MoveTo(backLeft + CellPitch * b, backBottom - span);
+        canvas.LineTo(frontLeft + CellPitch * b, frontBottom - span);
+        canvas.LineTo(frontLeft + CellPitch * b, frontBottom);
+    }
+    // Top and right edges of every level behind the grid.
+    for (int c = L + 1; c <= N + 1; ++c) {
+        const int left = FrontLeft + LayerShift * c, bottom = FrontBottom - LayerShift * c;
+        canvas.MoveTo(left, bottom - span);
+        canvas.LineTo(left + span, bottom - span);
+        canvas.LineTo(left + span, bottom + 1);  // down to and including the corner pixel
+    }
 
     canvas.setBrushColour(ShadowGreen);
     canvas.setPenColour(ShadowGreen);
@@ -61,11 +57,6 @@ void DrawFrame(Canvas& canvas, const GameState& state, QRgb surfaceColour) {
 
     canvas.setBrushColour(White);
     canvas.setPenColour(Black);
-    // Where the device pixel ratio makes a line wider than a logical pixel,
-    // the horizon and the shadow's edge, which end beside the box's lines,
-    // reach into them; the box's lines go on top again. At 1x no line is
-    // wider than its pixel, and nothing needs mending.
-    if (canvas.scale() != 1) drawBox();
 }
 
 void DrawPaused(Canvas& canvas, const GameState& state) {

@@ -150,3 +150,52 @@ TEST(Canvas, FloodFillMatchesAPlainSearchOnRandomPictures) {
                                              << "," << sy;
     }
 }
+
+TEST(Canvas, AtEveryScaleALineIsOneWidthAndMeetsTheLinesAtItsEndsWithoutGapOrOverlap) {
+    // Two black posts, then a grey rail from just after the first post up to
+    // the second. A logical pixel spans one to three device pixels, so the
+    // posts stand at four offsets to meet each rounding.
+    for (const qreal scale : {1.0, 1.2, 1.25, 1.5, 2.0, 3.0}) {
+        for (int post = 1; post <= 4; ++post) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", post at " << post);
+            Canvas canvas(40, 40, scale);
+            const int t = canvas.lineWidth();
+            ASSERT_EQ(t, std::max(1, static_cast<int>(std::lround(scale))));
+            for (const int x : {post, post + 20}) canvas.MoveTo(x, 0), canvas.LineTo(x, 40);
+            canvas.setPenColour(Grey);
+            canvas.MoveTo(post + 1, 20);
+            canvas.LineTo(post + 20, 20);
+
+            const QImage& image = canvas.image();
+            const int first = canvas.device(post), second = canvas.device(post + 20), rail = canvas.device(20);
+            int wrong = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool onPost = (x >= first && x < first + t) || (x >= second && x < second + t);
+                    const bool onRail = y >= rail && y < rail + t && x >= first + t && x < second;
+                    wrong += image.pixel(x, y) != (onPost ? Black : onRail ? Grey : White);
+                }
+            EXPECT_EQ(wrong, 0) << "device pixels off the posts [" << first << ", +" << t << ") and [" << second
+                                << ", +" << t << ") and the rail between them in rows [" << rail << ", +" << t << ")";
+        }
+    }
+}
+
+TEST(Canvas, AtEveryScaleADiagonalLineWallsInAFill) {
+    for (const qreal scale : {1.0, 1.2, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        // A right triangle: two edges along the axes and the hypotenuse at 45
+        // degrees, joined corner to corner.
+        Canvas canvas(40, 40, scale);
+        canvas.MoveTo(5, 5);
+        canvas.LineTo(35, 5);
+        canvas.LineTo(35, 35);
+        canvas.LineTo(5, 5);
+        canvas.setBrushColour(Grey);
+        canvas.FloodFill(30, 10, White);
+        const QImage& image = canvas.image();
+        EXPECT_EQ(image.pixel(canvas.device(10), canvas.device(30)), White) << "nothing leaks below the diagonal";
+        EXPECT_EQ(image.pixel(canvas.device(2), canvas.device(2)), White) << "nor out of the triangle";
+        EXPECT_EQ(image.pixel(canvas.device(31), canvas.device(9)), Grey);
+    }
+}
