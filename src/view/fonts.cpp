@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 void installFontSubstitutes() {
     // Liberation Sans has Arial's metrics; DejaVu Sans is on every Debian desktop.
     const QStringList substitutes{"Liberation Sans", "Arimo", "DejaVu Sans"};
@@ -17,9 +19,16 @@ namespace {
 // the font.
 QString installedFamilyFor(const QString& face) {
     static const QStringList installed = QFontDatabase::families();
-    if (installed.contains(face)) return face;
+    // Qt keeps substitutes in lower case; the installed spelling is the one to ask for.
+    const auto installedSpelling = [](const QString& family) -> QString {
+        const auto found = std::find_if(installed.begin(), installed.end(), [&](const QString& name) {
+            return name.compare(family, Qt::CaseInsensitive) == 0;
+        });
+        return found == installed.end() ? QString() : *found;
+    };
+    if (const QString name = installedSpelling(face); !name.isEmpty()) return name;
     for (const QString& substitute : QFont::substitutes(face))
-        if (installed.contains(substitute)) return substitute;
+        if (const QString name = installedSpelling(substitute); !name.isEmpty()) return name;
     return face;  // Qt finds a stand-in of its own
 }
 }  // namespace
