@@ -41,22 +41,47 @@ xcb_connection_t* x11Connection() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
-}  // namespace
 
-void setFrameButtons(QWidget& window, FrameButtons buttons) {
-    xcb_connection_t* connection = x11Connection();
-    if (!connection) return;
+void writeFrameHints(xcb_connection_t* connection, xcb_window_t window, FrameButtons buttons) {
     const char name[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
     if (!atom) return;
-    // Qt writes its own hints when it makes the native window, and never
-    // again unless the flags change: these replace them.
-    const auto id = static_cast<xcb_window_t>(window.winId());
     const MotifHints hints = hintsFor(buttons);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, 5, &hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom->atom, atom->atom, 32, 5, &hints);
     xcb_flush(connection);
     std::free(atom);
+}
+
+// Qt writes its own hints when it makes the native window, and never again
+// unless the flags change: these replace them then, before the window is
+// first mapped. A window never shown gets no native window at all.
+class FrameHintsWriter : public QObject {
+public:
+    FrameHintsWriter(QWidget& window, FrameButtons buttons) : QObject(&window), window_(window), buttons_(buttons) {
+        window.installEventFilter(this);
+        if (window.testAttribute(Qt::WA_WState_Created)) write();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange && window_.internalWinId()) write();
+        return false;
+    }
+
+private:
+    void write() {
+        if (xcb_connection_t* connection = x11Connection())
+            writeFrameHints(connection, static_cast<xcb_window_t>(window_.internalWinId()), buttons_);
+    }
+
+    QWidget& window_;
+    FrameButtons buttons_;
+};
+}  // namespace
+
+void setFrameButtons(QWidget& window, FrameButtons buttons) {
+    if (x11Connection()) new FrameHintsWriter(window, buttons);
 }
 
 namespace {
