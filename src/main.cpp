@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     installFontSubstitutes();
+    // The toolkit's default face is the design's window font, as on the
+    // desktop the game was designed for: menus and boxes use it too, and no
+    // second face is loaded only for a line edit's first, empty layout.
+    QApplication::setFont(designFont("MS Sans Serif", 11));
 
     MessageBoxReporter reporter;
     TForm1 Form1(reporter);  // creates the help and high-score windows after itself
