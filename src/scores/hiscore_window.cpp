@@ -6,6 +6,7 @@
 #include "widgets/fit_text.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,8 +36,7 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     Label1->setGeometry(8, 8, 190, 13);
     QFont bold = font;
     bold.setBold(true);
-    Label1->setFont(bold);
-    growToFitText(*Label1);
+    Label1->setFont(bold);  // fitted when first shown: measuring loads the face
 
     Button1 = named(new QPushButton("OK", this), "Button1");
     Button1->setGeometry(24, 296, 75, 25);
@@ -146,6 +146,11 @@ void TForm2::showWaiting(bool waiting) {
     Button3->setVisible(waiting);
     Button1->setEnabled(!waiting);
     Button2->setEnabled(!waiting);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    growToFitText(*Label1);
+    QWidget::showEvent(event);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

@@ -199,8 +199,9 @@ TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
             QFont::insertSubstitution(design, face);
         }
         createWindow();
-        for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(Form2),
-                                static_cast<QWidget*>(Form3)}) {
+        const std::initializer_list<QWidget*> windows{form.get(), Form2, Form3};
+        for (QWidget* window : windows) window->show();  // as the player sees them
+        for (QWidget* window : windows) {
             for (const QLabel* label : window->findChildren<QLabel*>()) {
                 if (label->text().isEmpty()) continue;
                 EXPECT_EQ(QFontInfo(label->font()).family(), face);
