@@ -39,6 +39,8 @@ enum class StatusText {
 struct Outcome {
     bool changed = false;  // false: the action did nothing, nothing to show anew
     StatusText status = StatusText::Unchanged;
+    // A press that won, fairly or after the undo: the high-score window's turn.
+    constexpr bool won() const { return status == StatusText::Won || status == StatusText::Cheater; }
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 

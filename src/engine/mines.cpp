@@ -23,7 +23,7 @@ void PlaceMines(GameState& state, CellPos pressed, const RandomSource& random) {
     const std::int32_t edge = edgeOf(state);
     state.FirstClick = false;
     fieldAt(state, pressed) = MineValue;  // stands in for a mine so none lands on it
-    state.MinesLeft = 0;                 // counts the mines placed until the end
+    state.MinesLeft = 0;                  // counts the mines placed until the end
     while (state.MinesLeft != state.MineCount) {
         // A braced list is evaluated in order: column, row, then layer is drawn.
         const CellPos drawn{random(edge), random(edge), random(edge)};

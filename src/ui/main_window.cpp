@@ -287,7 +287,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     if (!kind || !cell) return;
     const Outcome outcome = pressCell(Game, *cell, *kind, random_);
     refresh(outcome);
-    if (outcome.status == StatusText::Won || outcome.status == StatusText::Cheater) showWin();
+    if (outcome.won()) showWin();
 }
 
 void TForm1::showWin() {

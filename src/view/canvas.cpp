@@ -165,24 +165,22 @@ inline void Canvas::paintLineDevicePixel(QRgb* bits, int x, int y, Paint kind) {
     bits[y * stride_ + x] = pen_;
 }
 
-inline void Canvas::paintLinePixel(QRgb* bits, QPoint p, QPoint anchor) {
-    const int x = anchor.x(), y = anchor.y();
-    // A square of one device pixel lies in its logical pixel.
-    if (lineWidth_ == 1) return paintLineDevicePixel(bits, x, y, Paint::Line);
-    const int ownRight = device(p.x() + 1), ownBottom = device(p.y() + 1);
-    for (int row = y; row < y + lineWidth_; ++row)
-        for (int column = x; column < x + lineWidth_; ++column)
+inline void Canvas::paintLineSquare(QRgb* bits, QPoint anchor, QPoint ownEnd) {
+    for (int row = anchor.y(); row < anchor.y() + lineWidth_; ++row)
+        for (int column = anchor.x(); column < anchor.x() + lineWidth_; ++column)
             paintLineDevicePixel(bits, column, row,
-                                 column < ownRight && row < ownBottom ? Paint::Line : Paint::Overhang);
+                                 column < ownEnd.x() && row < ownEnd.y() ? Paint::Line : Paint::Overhang);
+}
+
+inline void Canvas::paintLinePixel(QRgb* bits, QPoint p, QPoint anchor) {
+    // A square of one device pixel lies in its logical pixel.
+    if (lineWidth_ == 1) return paintLineDevicePixel(bits, anchor.x(), anchor.y(), Paint::Line);
+    paintLineSquare(bits, anchor, QPoint(device(p.x() + 1), device(p.y() + 1)));
 }
 
 void Canvas::join(QRgb* bits, QPoint from, QPoint to) {
-    const int t = lineWidth_;
     forEachLinePixel(from, to, [&](QPoint d) {
-        if (d == from) return;
-        for (int row = d.y(); row < d.y() + t; ++row)
-            for (int column = d.x(); column < d.x() + t; ++column)
-                paintLineDevicePixel(bits, column, row, Paint::Overhang);
+        if (d != from) paintLineSquare(bits, d, d);  // owns no pixel: all overhang
     });
 }
 

@@ -78,6 +78,9 @@ private:
     enum class Paint : unsigned char { Other, Line, Overhang };
 
     QRgb* pixels();
+    // A line-wide square from `anchor`; the device pixels before `ownEnd`
+    // (in both directions) are its own logical pixel's, the rest overhang.
+    void paintLineSquare(QRgb* bits, QPoint anchor, QPoint ownEnd);
     // The square of the line pixel at logical `p`, from its anchor.
     void paintLinePixel(QRgb* bits, QPoint p, QPoint anchor);
     // A device pixel of a line: part of its own logical pixel or overhang.
