@@ -18,7 +18,11 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quaderfeld-test" ] && break; slee
 game_pid=$!
 announced() { grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$scratch/requests.log"; }
 for _ in $(seq 150); do announced && break; sleep 0.1; done
-kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null
+kill "$game_pid" 2>/dev/null
+# Qt's Wayland client can hang in its own teardown, waiting for its event
+# thread after the game has ended: what this test reads was sent long before.
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null
 if announced; then
     echo "1 passed, 0 failed"
 else
