@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program icon as PNG files for the desktop's icon theme:
 // make_icons <folder> <size>... writes <folder>/<size>.png for each size.
-#include "ui/artwork.h"
+#include "artwork/artwork.h"
 
 #include <QGuiApplication>
 

@@ -5,9 +5,9 @@
 #include "ratio_report.h"
 #include "view/board.h"
 #include "view/colours.h"
-#include "view/fonts.h"
 #include "view/geometry.h"
 #include "view/scene.h"
+#include "widgets/fonts.h"
 
 #include <QGuiApplication>
 

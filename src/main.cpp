@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quaderfeld: mines hidden in a cube, found one layer at a time.
-#include "scores/error_reporter.h"
-#include "ui/artwork.h"
+#include "artwork/artwork.h"
 #include "ui/build_settings.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"
-#include "view/fonts.h"
+#include "widgets/error_reporter.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

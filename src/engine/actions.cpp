@@ -56,7 +56,7 @@ bool UndoExplosion(GameState& state) {
     return true;
 }
 
-void EnterSettingsMode(GameState& state) {
+void enterSettingsMode(GameState& state) {
     state.SettingsMode = true;
     // Layer 0 of the largest cube, empty: the size may still grow to 7.
     for (auto& column : state.Field)

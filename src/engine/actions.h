@@ -21,4 +21,4 @@ bool UndoExplosion(GameState& state);
 
 // The settings mode: the board shows an empty layer 0 of the largest cube
 // and takes no presses. Leaving it takes a new game.
-void EnterSettingsMode(GameState& state);
+void enterSettingsMode(GameState& state);

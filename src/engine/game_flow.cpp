@@ -79,7 +79,7 @@ Outcome togglePause(GameState& state) {
 
 Outcome toggleSettingsMode(GameState& state) {
     if (state.SettingsMode) return startNewGame(state);
-    EnterSettingsMode(state);
+    enterSettingsMode(state);
     state.PauseAvailable = false;
     // The clock is left as it is: a running one counts on, unseen.
     return Shown;
@@ -89,7 +89,7 @@ Outcome chooseSettings(GameState& state, std::int32_t sizeStep, std::int32_t min
     if (!state.SettingsMode || !InRange(sizeStep, 0, SizeSteps - 1) || !InRange(mineStep, 0, MineSteps - 1))
         return {};
     state.FieldMax = SmallestFieldMax + sizeStep;
-    state.MineCount = MineCountFor(edgeOf(state), mineStep);
+    state.MineCount = mineCountFor(edgeOf(state), mineStep);
     return Shown;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+// The state of one game: the cube of cells with its counters and flags, and
+// the clock, as one plain value that the rules change.
+//
 // The names the game's design fixes, beside what each is:
 //   Field        the cube's cells (cell.h says what a value holds)
 //   FieldMax     the edge length less one      MineCount   mines in the cube
@@ -15,6 +15,9 @@
 //   ResetGame, PlaceMines, MarkCell, OpenCell, OpenAround, UndoExplosion,
 //   MineBase, InRange, IsNeighbour: the rules' operations.
 // Everything else follows the project's own style.
+
+#include <array>
+#include <cstdint>
 
 inline constexpr std::int32_t MaxEdge = 7;
 // FieldMax, the edge length less one, of the smallest and the largest cube.

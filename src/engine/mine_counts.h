@@ -14,5 +14,5 @@ inline constexpr std::int32_t MineSteps = 16;
 
 // The mine count of a mine step (0..15) of an edge, and back: the step names
 // a game's high-score entry.
-constexpr std::int32_t MineCountFor(std::int32_t edge, std::int32_t mineStep) { return MineBase(edge) + mineStep; }
-constexpr std::int32_t MineStepOf(std::int32_t edge, std::int32_t mineCount) { return mineCount - MineBase(edge); }
+constexpr std::int32_t mineCountFor(std::int32_t edge, std::int32_t mineStep) { return MineBase(edge) + mineStep; }
+constexpr std::int32_t mineStepOf(std::int32_t edge, std::int32_t mineCount) { return mineCount - MineBase(edge); }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_window.h"
 
-#include "view/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

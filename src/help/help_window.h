@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The help window.
+//
 // The names are fixed by the game's design: TForm3 is the help window,
 // Memo1 its one text box.
 

@@ -2,18 +2,16 @@
 #pragma once
 
 // What the POSIX side of the high-score file shares: descriptors that close
-// themselves, calls repeated after a signal, and failures as values.
+// themselves, and calls repeated after a signal. A call that fails throws
+// ScoreIoError at once, with the errno it set.
 
+#include "scores/file_system.h"
 #include "scores/score_error.h"
 
 #include <cerrno>
 #include <optional>
-#include <string>
 #include <sys/stat.h>
 #include <utility>
-
-// The outcome of a step: nothing, or the error the player is shown.
-using FileFailure = std::optional<ScoreIoError>;
 
 inline ScoreIoError systemFailure(int errorNumber = errno) { return ScoreIoError::fromSystem(errorNumber); }
 
@@ -27,34 +25,32 @@ auto retryInterrupted(Call call) {
     }
 }
 
-// Closes on every path out; close() reports a failed close where it matters.
+// An open file or folder, closed on every path out; close() reports a
+// failed close where it matters.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    // Never blocks: a FIFO in the file's place must not hang the game before
+    // the type check turns it away.
+    static FileDescriptor open(FileSystem& files, const char* path, int flags, unsigned mode = 0);
+    // The same, but nullopt where nothing has the name.
+    static std::optional<FileDescriptor> openExisting(FileSystem& files, const char* path, int flags);
+
+    FileDescriptor(FileDescriptor&& other) noexcept : files_(other.files_), fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor();
+
     int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-    FileFailure close();
+    FileSystem& files() const { return files_; }
+    void close();
+
+    // The status of a file that must be a regular one: a folder fails with
+    // EISDIR, any other type with code 102.
+    struct stat regularFileStatus() const;
+    // Writes all of `size` bytes at `offset`; less is code 101.
+    void writeAt(const void* buffer, std::size_t size, std::int64_t offset) const;
 
 private:
+    FileDescriptor(FileSystem& files, int fd) : files_(files), fd_(fd) {}
+    FileSystem& files_;
     int fd_;
 };
-
-// Never blocks: a FIFO in the file's place must not hang the game before
-// the type check turns it away. Not open where errno says why.
-FileDescriptor openFile(const std::string& path, int flags, int mode = 0);
-
-// The status of an open file that must be a regular one: a folder fails
-// with EISDIR, any other type with code 102.
-FileFailure regularFileStatus(const FileDescriptor& file, struct stat& status);
-
-// Raises a failure, for the callers that report by exception.
-inline void raiseIf(const FileFailure& failure) {
-    if (failure) throw *failure;
-}
-
-// The folder part of a path ("." for a bare name) and the name in it.
-std::string folderOf(const std::string& path);
-std::string fileNameOf(const std::string& path);

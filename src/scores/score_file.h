@@ -5,10 +5,12 @@
 // failure leaves as a ScoreIoError with the operating system's error number,
 // or with our own codes for short reads and writes and odd file types.
 
+#include "scores/file_system.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
-#include <string>
 #include <vector>
 
 class ScoreFileLock;
@@ -22,13 +24,13 @@ struct ScoreFileAccess {
 
 // Opens the file to see how it can be used, and closes it again. Anything
 // but a missing file, a writable one and a readable one is raised.
-ScoreFileAccess probeFile(const std::string& path);
+ScoreFileAccess probeFile(FileSystem& files, const std::filesystem::path& path);
 
 // Reads the first maxBytes of the file into `bytes` (fewer if it is
 // shorter); a file that cannot be written is read all the same. Returns
 // false, reading nothing, when the file does not exist. Raises every other
 // failure, with `bytes` holding what was read before it.
-bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
+bool readFile(FileSystem& files, const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
 
 // Makes `content` the whole of the locked file, without ever cutting the old
 // file short: see file_replace_posix.cpp for the ways it tries. Where the
@@ -39,4 +41,9 @@ void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> con
 
 // The path of the file that `path` names in the end, symbolic links
 // followed; the last path itself where it names nothing yet.
-std::string finalTarget(std::string path);
+std::filesystem::path finalTarget(std::filesystem::path path);
+
+// The folder a file lies in: "." for a bare name.
+inline std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}

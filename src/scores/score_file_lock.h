@@ -1,33 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scores/file_descriptor.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
 
 // Keeps other copies of the game from changing the high-score file while it
 // lives, so that a read, a change and a save go together. The operations
-// that need it take it as an argument: holding one is the proof.
+// that change the file take it as an argument: holding one is the proof.
 class ScoreFileLock {
 public:
     // Locks for the file that `path` names in the end (links followed).
-    // Waits at most `patience` while another copy holds the lock, and is
-    // nullopt if it still does: a copy stopped in a debugger must not stop
-    // this one. Where the folder cannot be locked at all, the lock is
-    // taken but not held, and copies go on unlocked as before locks were.
-    static std::optional<ScoreFileLock> take(const std::string& path, std::chrono::milliseconds patience);
+    // Waits at most `patience` while another copy holds the lock, then
+    // raises code 103: a copy stopped in a debugger must not stop this one.
+    // A folder that cannot be opened or locked raises the system's error.
+    static ScoreFileLock take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience);
+    // No lock, for a folder that cannot be locked at all: copies go on
+    // unlocked there, as before locks were.
+    static ScoreFileLock none(FileSystem& files, const std::string& path);
 
-    ScoreFileLock(ScoreFileLock&& other) noexcept;
+    ScoreFileLock(ScoreFileLock&&) noexcept = default;
     ScoreFileLock& operator=(ScoreFileLock&&) = delete;
     ~ScoreFileLock();
 
+    FileSystem& files() const { return files_; }
     // The file's own path, at the end of any links.
     const std::string& target() const { return target_; }
     // Whether no other copy can be inside the file's operations now.
-    bool held() const { return folder_ >= 0; }
+    bool held() const { return folder_.has_value(); }
 
 private:
-    ScoreFileLock(std::string target, int folder) : target_(std::move(target)), folder_(folder) {}
+    ScoreFileLock(FileSystem& files, std::string target, std::optional<FileDescriptor> folder)
+        : files_(files), target_(std::move(target)), folder_(std::move(folder)) {}
+    FileSystem& files_;
     std::string target_;
-    int folder_;
+    std::optional<FileDescriptor> folder_;
 };

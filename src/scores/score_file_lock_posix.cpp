@@ -1,37 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/score_file_lock.h"
 
-#include "scores/file_descriptor.h"
 #include "scores/score_file.h"
-#include "scores/system_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
 
-std::optional<ScoreFileLock> ScoreFileLock::take(const std::string& path, std::chrono::milliseconds patience) {
+ScoreFileLock ScoreFileLock::take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience) {
     std::string target = finalTarget(path);
     // The folder, not the file: a save renames a new file over the old one,
     // which would drop a lock held on the old one.
-    FileDescriptor folder = openFile(folderOf(target), O_RDONLY | O_DIRECTORY);
-    if (!folder.isOpen()) return ScoreFileLock(std::move(target), -1);
+    FileDescriptor folder =
+        FileDescriptor::open(files, std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     using namespace std::chrono_literals;
     constexpr auto Pause = 10ms;
     for (auto waited = 0ms;; waited += Pause) {
-        if (systemCalls().flock(folder.get(), LOCK_EX | LOCK_NB) == 0) break;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return ScoreFileLock(std::move(target), -1);  // a file system without locks
-        if (waited >= patience) return std::nullopt;
+        if (retryInterrupted([&] { return files.flock(folder.get(), LOCK_EX | LOCK_NB); }) == 0) break;
+        if (errno != EWOULDBLOCK) throw systemFailure();
+        if (waited >= patience) throw ScoreIoError::lockHeld();
         std::this_thread::sleep_for(Pause);
     }
-    return ScoreFileLock(std::move(target), folder.release());
+    return {files, std::move(target), std::move(folder)};
 }
 
-ScoreFileLock::ScoreFileLock(ScoreFileLock&& other) noexcept
-    : target_(std::move(other.target_)), folder_(std::exchange(other.folder_, -1)) {}
+ScoreFileLock ScoreFileLock::none(FileSystem& files, const std::string& path) {
+    return {files, finalTarget(path), std::nullopt};
+}
 
 ScoreFileLock::~ScoreFileLock() {
-    if (folder_ < 0) return;
-    systemCalls().flock(folder_, LOCK_UN);
-    systemCalls().close(folder_);
+    if (folder_) files_.flock(folder_->get(), LOCK_UN);
 }

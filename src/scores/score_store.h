@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The table's operations on one high-score file: load, save and reset, and
+// the two changes a player makes, storing a won time and clearing.
+
+#include "scores/file_system.h"
 #include "scores/pending_entry.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -14,53 +18,57 @@ class ScoreFileLock;
 // 20 bytes in the order of the table, nothing else.
 inline constexpr const char* ScoreFileName = "qufehisc.dat";
 
-// The table's operations on one high-score file. Failures are raised as
-// ScoreIoError. No operation waits more than a moment for a lock another
-// copy of the game holds.
+// Failures are raised as ScoreIoError. No operation waits more than a
+// moment for a lock another copy of the game holds.
 class ScoreStore {
 public:
-    explicit ScoreStore(std::string path = ScoreFileName) : path_(std::move(path)) {}
+    explicit ScoreStore(std::string path = ScoreFileName, FileSystem& files = systemFileSystem())
+        : path_(std::move(path)), files_(&files) {}
     const std::string& path() const { return path_; }
 
     // How the file can be opened now; nothing is read or written.
-    ScoreFileAccess probe() const { return probeFile(path_); }
+    ScoreFileAccess probe() const { return probeFile(*files_, path_); }
 
-    // Replaces the table by the file's content. A missing file is written
-    // anew with the default entries; a file that can be read but not
-    // written is read; a file another copy keeps locked is read as it
-    // stands. Any other failure is raised after the records read before it
-    // have been taken. A file shorter than 1280 bytes raises code 100, with
-    // the records past its end as default entries and the one it cuts
-    // holding the bytes it has.
-    void LoadScores(ScoreTable& Scores) const;
+    // Replaces the table by the file's content, read as it stands: a save
+    // replaces the file whole or writes it in one call, so no lock is
+    // needed. A missing file is written anew with the default entries; a
+    // file another copy keeps locked meanwhile is being made by that copy,
+    // and the table takes the default entries. Any other failure is raised
+    // after the records read before it have been taken. A file shorter than
+    // 1280 bytes raises code 100, with the records past its end as default
+    // entries and the one it cuts holding the bytes it has.
+    void LoadScores(ScoreTable& table) const;
 
     // Writes the whole table as the file.
-    void SaveScores(const ScoreTable& Scores) const;
+    void SaveScores(const ScoreTable& table) const;
 
     // Every entry becomes 9999 seconds by "Unknown", then the table is saved.
-    void ResetScores(ScoreTable& Scores) const;
+    void ResetScores(ScoreTable& table) const;
 
     // The changes the player makes. Each reads the file as it is now,
     // changes only what it names and saves, with the file locked against
     // other copies of the game for the whole of it, so that no copy writes
     // back a table it read before another copy's change. A file cut short is
-    // made whole, keeping every record it had.
+    // made whole, keeping every record it had. The table then holds what
+    // the file holds.
 
     // Stores a won time with the winner's name (Windows-1252, at most 13
-    // bytes), unless the file meanwhile holds a time as good for that game.
-    // Returns whether it was stored.
-    bool StoreEntry(ScoreTable& Scores, const WonTime& won, std::string_view name) const;
+    // bytes), unless the file meanwhile holds a time as good for that game:
+    // of two equal times, the one stored first stays. Returns whether it
+    // was stored.
+    bool storeEntry(ScoreTable& table, const WonTime& won, std::string_view name) const;
 
     // Resets every entry of the file, as ResetScores does.
-    void ClearScores(ScoreTable& Scores) const;
+    void clearScores(ScoreTable& table) const;
 
 private:
-    ScoreFileLock lock() const;
-    void loadForChange(const ScoreFileLock& lock, ScoreTable& Scores) const;
-    void saveUnder(const ScoreFileLock& lock, const ScoreTable& Scores) const;
-    void resetUnder(const ScoreFileLock& lock, ScoreTable& Scores) const;
+    ScoreFileLock lockForChange() const;
+    void loadForChange(const ScoreFileLock& lock, ScoreTable& table) const;
+    void saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const;
+    void resetUnder(const ScoreFileLock& lock, ScoreTable& table) const;
     // Reads the file into the table; false for a missing file.
-    bool readTable(ScoreTable& Scores) const;
+    bool readTable(ScoreTable& table) const;
 
     std::string path_;
+    FileSystem* files_;  // a pointer, so that a store can be assigned
 };

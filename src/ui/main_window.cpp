@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include "artwork/artwork.h"
 #include "engine/mine_counts.h"
 #include "help/help_window.h"
-#include "scores/hiscore_window.h"
-#include "ui/artwork.h"
+#include "hiscores/hiscore_window.h"
 #include "ui/board_widget.h"
 #include "ui/build_settings.h"
 #include "ui/menu_shortcuts.h"
@@ -14,10 +14,11 @@
 #include "ui/status_panel.h"
 #include "ui/window_frame.h"
 #include "view/board.h"
-#include "view/fonts.h"
 #include "view/geometry.h"
 #include "view/scene.h"
 #include "widgets/fit_text.h"
+#include "widgets/fonts.h"
+#include "widgets/named.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,13 +34,6 @@
 
 namespace {
 constexpr int MineScrollMax = MineSteps - 1;  // the mine bar's top is the most mines
-
-// Gives a control its fixed name, by which tests and tools find it.
-template <typename Object>
-Object* named(Object* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 // The clock and mine boxes only display: disabled, on the window's own
 // colour, but their numbers in full black rather than greyed out.

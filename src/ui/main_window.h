@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The main window.
+//
 // The names of the main window, its controls, menu items and handlers are
 // fixed by the game's design, in the style of the form designer that first
 // laid it out; everything else follows the project's own style. What each is:
@@ -26,10 +28,10 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/mines.h"
-#include "scores/error_reporter.h"
 #include "scores/score_store.h"
 #include "ui/clock.h"
 #include "view/canvas.h"
+#include "widgets/error_reporter.h"
 
 #include <QMainWindow>
 

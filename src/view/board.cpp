@@ -3,11 +3,8 @@
 
 #include "engine/cell.h"
 #include "view/colours.h"
-#include "view/fonts.h"
 #include "view/geometry.h"
 #include "view/scene.h"
-
-QFont boardFont() { return designFont("MS Sans Serif", 13, true); }
 
 namespace {
 // The mark or mine shown in red, if any; end mode tells right marks from wrong.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The board picture. The names the game's design fixes, beside what each is:
+// The board picture: the scene with the labels of the shown layer.
+//
+// The names the game's design fixes, beside what each is:
 //   DrawBoard   the board with its labels        DrawPaused  the covered board
 //   DrawFrame   the scene without labels         CellAt      the hit test
 //   Rectangle, MoveTo, LineTo, FloodFill, TextOut: the canvas's drawing calls,
@@ -11,13 +13,8 @@
 #include "engine/game_state.h"
 #include "view/canvas.h"
 
-#include <QFont>
-
-// The labels' font: MS Sans Serif 10 pt at 96 dpi, that is 13 pixels high,
-// bold (see installFontSubstitutes for where the face is missing).
-QFont boardFont();
-
-// Redraws the board: the scene in white, then the labels of the shown layer.
+// Redraws the board: the scene in white, then the labels of the shown layer
+// in the canvas's font.
 // While Alive they show counts and marks; otherwise the mines too, and which
 // marks were right.
 void DrawBoard(Canvas& canvas, const GameState& state);

@@ -179,7 +179,7 @@ TEST(GamePhases, TheSettingsModeClearsLayer0OfTheLargestCubeAndTakesNoPresses) {
     state.Layer = 2;
     state.Field[6][6][0] = 12345;  // outside the edge-4 cube: cleared all the same
     const GameState before = state;
-    EnterSettingsMode(state);
+    enterSettingsMode(state);
     EXPECT_TRUE(state.SettingsMode);
     EXPECT_FALSE(state.Alive);
     EXPECT_EQ(state.Layer, 0);
@@ -195,7 +195,7 @@ TEST(GamePhases, TheSettingsModeClearsLayer0OfTheLargestCubeAndTakesNoPresses) {
 TEST(GamePhases, UndoLooksOnlyAtAliveSoItActsInTheSettingsMode) {
     GameState state = twoMineGame();
     ResetGame(state);
-    EnterSettingsMode(state);
+    enterSettingsMode(state);
     EXPECT_TRUE(UndoExplosion(state));
     EXPECT_TRUE(state.Alive && state.Cheated);
     EXPECT_EQ(state.Field[0][0][0], MineValue) << "the cell ExplodedCell names after a reset";

@@ -214,13 +214,13 @@ TEST_F(ScoreFile, OnlyAMissingFileIsWrittenAnewAndAnInterruptedOpenIsTriedAgain)
         int raised;  // 0: the load succeeds
     } cases[] = {{EMFILE, EMFILE}, {ENFILE, ENFILE}, {EIO, EIO}, {EINTR, 0}};
     for (const auto& c : cases) {
-        const ScopedSystemCalls eachCase;  // what a case injects ends with it
+        const ScopedFaults eachCase(files);  // what a case injects ends with it
         SCOPED_TRACE(testing::Message() << "the first open fails with " << c.error);
         writeFile(scorePath, old);
         bool failed = false;
-        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        files.onOpen = [&](const char* path, int flags, unsigned mode) {
             if (isScoreFile(path) && !failed) return failed = true, fail(c.error);
-            return real(path, flags, mode);
+            return ::open(path, flags, mode);
         };
         ScoreTable table;
         if (c.raised) {
@@ -242,22 +242,22 @@ TEST_F(ScoreFile, AFailedReadOrCloseKeepsWhatWasRead) {
         std::size_t recordsRead;
     } const cases[] = {{"read", 25}, {"close", 64}};
     for (const auto& c : cases) {
-        const ScopedSystemCalls eachCase;  // what a case injects ends with it
+        const ScopedFaults eachCase(files);  // what a case injects ends with it
         SCOPED_TRACE(c.call);
         int scoreFd = -1;
-        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
-            const int fd = real(path, flags, mode);
+        files.onOpen = [&](const char* path, int flags, unsigned mode) {
+            const int fd = ::open(path, flags, mode);
             if (isScoreFile(path)) scoreFd = fd;
             return fd;
         };
         std::size_t delivered = 0;
-        calls->read = [&](int fd, void* buffer, size_t size) -> ssize_t {
+        files.onRead = [&](int fd, void* buffer, size_t size) -> ssize_t {
             if (std::string(c.call) == "read" && delivered > 0) return fail(EIO);
             const ssize_t n = ::read(fd, buffer, std::min<size_t>(size, 500));  // 25 records, then the failure
             delivered += static_cast<std::size_t>(n);
             return n;
         };
-        calls->close = [&](int fd) {
+        files.onClose = [&](int fd) {
             ::close(fd);
             return std::string(c.call) == "close" && fd == scoreFd ? fail(EIO) : 0;
         };
@@ -290,14 +290,14 @@ TEST_F(ScoreFile, WhileTheNewFileIsWrittenItHasNoNameACrashCouldLeaveBehind) {
         std::size_t entriesWhileWriting;
     } cases[] = {{true, 1}, {false, 2}};
     for (const auto& c : cases) {
-        const ScopedSystemCalls eachCase;  // what a case injects ends with it
+        const ScopedFaults eachCase(files);  // what a case injects ends with it
         SCOPED_TRACE(c.unnamedFiles ? "unnamed file" : "a file system without unnamed files");
-        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        files.onOpen = [&](const char* path, int flags, unsigned mode) {
             if ((flags & O_TMPFILE) == O_TMPFILE && !c.unnamedFiles) return fail(EOPNOTSUPP);
-            return real(path, flags, mode);
+            return ::open(path, flags, mode);
         };
         std::vector<std::size_t> entriesSeen;
-        calls->pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
+        files.onPwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
             entriesSeen.push_back(folderEntries().size());
             return ::pwrite(fd, buffer, size, offset);
         };
@@ -344,7 +344,7 @@ TEST_F(ScoreFile, WhereARenameCannotWorkTheFileIsWrittenInPlace) {
         bool hardLink, folderRefusesNewFiles;
     } cases[] = {{"a second hard link", true, false}, {"a folder that takes no new file", false, true}};
     for (const auto& c : cases) {
-        const ScopedSystemCalls eachCase;  // what a case injects ends with it
+        const ScopedFaults eachCase(files);  // what a case injects ends with it
         SCOPED_TRACE(c.situation);
         writeFile(scorePath, countingBytes(1500));
         const std::string otherName = inFolder("other-name");
@@ -352,9 +352,9 @@ TEST_F(ScoreFile, WhereARenameCannotWorkTheFileIsWrittenInPlace) {
             ASSERT_EQ(::link(scorePath.c_str(), otherName.c_str()), 0);
         }
         if (c.folderRefusesNewFiles)  // root writes any folder: the refusal is injected
-            calls->open = [real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+            files.onOpen = [](const char* path, int flags, unsigned mode) {
                 if (flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE) return fail(EACCES);
-                return real(path, flags, mode);
+                return ::open(path, flags, mode);
             };
         struct stat before {};
         ASSERT_EQ(::stat(scorePath.c_str(), &before), 0);
@@ -379,9 +379,9 @@ TEST_F(ScoreFile, AFileThatCanOnlyBeReadIsReadAndKeptAsItIs) {
     const Bytes old = countingBytes(1280);
     writeFile(scorePath, old);
     // Root may write any file: the refusal is injected.
-    calls->open = [this, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+    files.onOpen = [this](const char* path, int flags, unsigned mode) {
         if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EROFS);
-        return real(path, flags, mode);
+        return ::open(path, flags, mode);
     };
     const ScoreFileAccess access = store.probe();
     EXPECT_EQ(access.state, ScoreFileAccess::State::ReadOnly);
@@ -389,32 +389,32 @@ TEST_F(ScoreFile, AFileThatCanOnlyBeReadIsReadAndKeptAsItIs) {
     ScoreTable table;
     store.LoadScores(table);
     EXPECT_EQ(recordOf(table, 63), Bytes(old.begin() + 1260, old.end()));
-    expectFailure([&] { store.StoreEntry(table, {3, 0, 1}, "Ann"); }, EROFS);
+    expectFailure([&] { store.storeEntry(table, {3, 0, 1}, "Ann"); }, EROFS);
     EXPECT_EQ(fileBytes(scorePath), old);
 }
 
 TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
     ScoreTable copyA, copyB;
     store.LoadScores(copyA);  // A loaded long before it stores
-    ASSERT_TRUE(store.StoreEntry(copyB, {4, 0, 40}, "Bob"));
-    ASSERT_TRUE(store.StoreEntry(copyA, {3, 0, 50}, "Ann"));
+    ASSERT_TRUE(store.storeEntry(copyB, {4, 0, 40}, "Bob"));
+    ASSERT_TRUE(store.storeEntry(copyA, {3, 0, 50}, "Ann"));
     ScoreTable stored;
     store.LoadScores(stored);
     EXPECT_EQ(stored(4, 0).time(), 40);
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob") << "A's store kept B's entry";
     EXPECT_EQ(std::string(stored(3, 0).name()), "Ann");
-    EXPECT_FALSE(store.StoreEntry(copyA, {4, 0, 45}, "Ann")) << "B's better time stays";
+    EXPECT_FALSE(store.storeEntry(copyA, {4, 0, 45}, "Ann")) << "B's better time stays";
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob");
 
     // Another copy trying to lock while A writes has to wait.
     std::vector<int> otherCopysLock;
-    calls->pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
+    files.onPwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
         const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
         otherCopysLock.push_back(::flock(folder, LOCK_EX | LOCK_NB) == 0 ? 0 : errno);
         ::close(folder);
         return ::pwrite(fd, buffer, size, offset);
     };
-    store.ClearScores(copyA);
+    store.clearScores(copyA);
     EXPECT_EQ(otherCopysLock, std::vector<int>(RecordCount, EWOULDBLOCK));
     const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
     EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "released afterwards";
@@ -425,7 +425,7 @@ TEST_F(ScoreFile, ClearingCompletesAFileCutShort) {
     writeFile(scorePath, countingBytes(700));
     ScoreTable table;
     expectFailure([&] { store.LoadScores(table); }, 100);
-    store.ClearScores(table);
+    store.clearScores(table);
     const Bytes file = fileBytes(scorePath);
     ASSERT_EQ(file.size(), 1280u);
     for (std::size_t n = 0; n < RecordCount; ++n)
@@ -443,7 +443,7 @@ TEST_F(ScoreFile, AStoreCompletesAShortFileKeepingEveryRecordItHad) {
             << "what the file lacks counts as a default entry, a record cut short keeps what it has";
         EXPECT_EQ(table(6, 14).time(), size == 0 ? 9999 : timeAt(old, 1240));
 
-        ASSERT_TRUE(store.StoreEntry(table, {3, 2, 42}, "Eva"));  // record 2, whose time in the file is positive
+        ASSERT_TRUE(store.storeEntry(table, {3, 2, 42}, "Eva"));  // record 2, whose time in the file is positive
         const Bytes file = fileBytes(scorePath);
         ASSERT_EQ(file.size(), 1280u);
         for (std::size_t n = 0; n < RecordCount; ++n) {
@@ -475,23 +475,23 @@ TEST_F(ScoreFile, WhereNoNewFileCanReplaceTheOldOneItIsWrittenInPlace) {
                  {"a file system refusing the rename", "rename", EBUSY}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
-        const ScopedSystemCalls eachCase;
+        const ScopedFaults eachCase(files);
         writeFile(scorePath, countingBytes(1280));
         struct stat before {};
         ASSERT_EQ(::stat(scorePath.c_str(), &before), 0);
         int scoreFd = -1;
-        calls->open = [&, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+        files.onOpen = [&](const char* path, int flags, unsigned mode) {
             const bool creates = flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE;
             if (creates && std::string(c.call) == "create") return fail(c.error);
-            const int fd = real(path, flags, mode);
+            const int fd = ::open(path, flags, mode);
             if (isScoreFile(path) && (flags & O_ACCMODE) == O_RDWR) scoreFd = fd;
             return fd;
         };
-        calls->pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) -> ssize_t {
+        files.onPwrite = [&](int fd, const void* buffer, size_t size, off_t offset) -> ssize_t {
             if (fd != scoreFd && std::string(c.call) == "write") return fail(c.error);
             return ::pwrite(fd, buffer, size, offset);
         };
-        calls->rename = [&](const char* from, const char* to) {
+        files.onRename = [&](const char* from, const char* to) {
             return std::string(c.call) == "rename" ? fail(c.error) : ::rename(from, to);
         };
         ScoreTable table;
@@ -510,7 +510,7 @@ TEST_F(ScoreFile, WhereNoNewFileCanReplaceTheOldOneItIsWrittenInPlace) {
 TEST_F(ScoreFile, WhenWritingInPlaceFailsTooTheOldFileStaysAndTheErrorIsRaised) {
     const Bytes old = countingBytes(1280);
     writeFile(scorePath, old);
-    calls->pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
+    files.onPwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
     ScoreTable table;
     expectFailure([&] { store.ResetScores(table); }, ENOSPC);
     EXPECT_EQ(fileBytes(scorePath), old);
@@ -538,7 +538,7 @@ TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
     EXPECT_EQ(loaded(3, 0).time(), 30) << "read as it stands";
     ScoreIoError::Kind kind{};
     try {
-        store.StoreEntry(loaded, {3, 1, 20}, "Bo");
+        store.storeEntry(loaded, {3, 1, 20}, "Bo");
     } catch (const ScoreIoError& error) {
         kind = error.kind();
         EXPECT_EQ(error.code(), 103);
@@ -555,7 +555,7 @@ TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
     EXPECT_TRUE(folderEntries().empty());
 
     ::close(otherCopy);
-    EXPECT_TRUE(store.StoreEntry(loaded, {3, 1, 20}, "Bo")) << "stored once the lock is free";
+    EXPECT_TRUE(store.storeEntry(loaded, {3, 1, 20}, "Bo")) << "stored once the lock is free";
 }
 
 TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
@@ -578,7 +578,7 @@ TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
 
     // Where the file system has no locks, a live copy may be writing one.
     plant();
-    calls->flock = [](int, int) { return fail(ENOLCK); };
+    files.onFlock = [](int, int) { return fail(ENOLCK); };
     store.ResetScores(table);
     EXPECT_EQ(folderEntries().size(), afterCleaning.size() + leftovers.size());
 }

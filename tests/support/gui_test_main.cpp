@@ -3,7 +3,7 @@
 // offscreen platform unless the caller chose another, and creates the
 // application object (with the font substitutes the program uses) before any
 // test.
-#include "view/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 

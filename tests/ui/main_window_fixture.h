@@ -3,8 +3,8 @@
 
 #include "engine_support.h"
 #include "help/help_window.h"
+#include "hiscores/hiscore_window.h"
 #include "recording_reporter.h"
-#include "scores/hiscore_window.h"
 #include "temp_folder.h"
 #include "ui/board_widget.h"
 #include "ui/clock.h"
@@ -14,6 +14,7 @@
 #include "view/board.h"
 #include "view/geometry.h"
 #include "view/scene.h"
+#include "widgets/fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 #include "view/board.h"
 #include "view/canvas.h"
 #include "view/colours.h"
+#include "widgets/fonts.h"
 
 #include <gtest/gtest.h>
 

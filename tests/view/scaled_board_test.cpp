@@ -7,6 +7,7 @@
 #include "view/colours.h"
 #include "view/geometry.h"
 #include "view/scene.h"
+#include "widgets/fonts.h"
 
 #include <gtest/gtest.h>
 

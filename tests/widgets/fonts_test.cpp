@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design's faces resolve to the installed families that stand for them.
 #include "qt_printers.h"
-#include "view/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

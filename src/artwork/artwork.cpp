@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/artwork.h"
+#include "artwork/artwork.h"
 
-#include "view/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QBitmap>
 #include <QFont>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The high-score window.
+//
 // The names of this window and its controls are fixed by the game's design
 // (each control also carries its name as its object name):
 //
@@ -12,10 +14,10 @@
 //               PendingStep are each one's sizeIndex and mineStep
 //   ListScores, OfferEntry     what the main window asks of it
 
-#include "scores/error_reporter.h"
 #include "scores/pending_entry.h"
 #include "scores/score_store.h"
 #include "scores/score_table.h"
+#include "widgets/error_reporter.h"
 
 #include <QWidget>
 
@@ -57,6 +59,8 @@ private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
+    // Lists the table as it is in memory.
+    void showScores();
     // Stores every waiting time, each as soon as it can; what cannot be
     // stored keeps waiting, with the box saying why.
     void storeWaitingTimes();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fault_injection.h"
+#include "hiscores/hiscore_window.h"
 #include "recording_reporter.h"
-#include "scores/hiscore_window.h"
 #include "scores/score_store.h"
 #include "typing.h"
 
@@ -200,8 +200,8 @@ TEST_F(HighScoreWindow, AFailedStoreKeepsTheWinWaitingForASecondPress) {
     const auto before = fileBytes(scorePath);
     {
         // A full disk: neither a new file nor the old one in place takes the table.
-        const ScopedSystemCalls diskFull;
-        calls->pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
+        const ScopedFaults diskFull(files);
+        files.onPwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
         enterName("Geduld");
         EXPECT_EQ(reporter.codes, std::vector<int>{ENOSPC});
         EXPECT_TRUE(entryPending()) << "the name box and \"Name eintragen\" stay";
@@ -271,9 +271,9 @@ TEST_F(HighScoreWindow, AFileThatCanOnlyBeReadIsListedWithTheBoxSayingWhy) {
     table(3, 0).setName("Eva");
     store.SaveScores(table);
     const auto file = fileBytes(scorePath);
-    calls->open = [this, real = realSystemCalls().open](const char* path, int flags, mode_t mode) {
+    files.onOpen = [this](const char* path, int flags, unsigned mode) {
         if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EACCES);
-        return real(path, flags, mode);
+        return ::open(path, flags, mode);
     };
     create();
     EXPECT_EQ(reporter.codes, std::vector<int>{EACCES});

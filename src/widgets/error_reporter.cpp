@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/error_reporter.h"
+#include "widgets/error_reporter.h"
 
 #include "scores/score_store.h"
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The faces the game's windows and board were designed with, and the
+// installed faces that stand in for them.
+
 #include <QFont>
 
 // The windows and the board name the faces the game was designed with,
@@ -16,3 +19,7 @@ void installFontSubstitutes();
 // everything drawn in these fonts is in Windows-1252, which the stand-ins
 // hold whole.
 QFont designFont(const QString& face, int pixelSize, bool bold = false);
+
+// The board labels' font: MS Sans Serif 10 pt at 96 dpi, that is 13 pixels
+// high, bold.
+inline QFont boardFont() { return designFont("MS Sans Serif", 13, true); }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scores/hiscore_window.h"
+#include "hiscores/hiscore_window.h"
 
 #include "engine/mine_counts.h"
-#include "view/fonts.h"
 #include "widgets/fit_text.h"
+#include "widgets/fonts.h"
+#include "widgets/named.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -12,14 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
-
-namespace {
-template <typename Control>
-Control* named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
-}  // namespace
 
 TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
@@ -70,8 +63,7 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
 void TForm2::FormCreate() {
     try {
         const ScoreFileAccess access = store_.probe();
-        if (access.state == ScoreFileAccess::State::Missing) store_.ResetScores(Scores);
-        ListScores();
+        ListScores();  // which writes a missing file anew
         // A file that cannot be written is listed all the same; the box says
         // at once that new entries cannot be saved.
         if (access.state == ScoreFileAccess::State::ReadOnly)
@@ -83,6 +75,10 @@ void TForm2::FormCreate() {
 
 void TForm2::ListScores() {
     store_.LoadScores(Scores);
+    showScores();
+}
+
+void TForm2::showScores() {
     QStringList lines;
     for (int sizeIndex = SmallestSizeIndex; sizeIndex <= LargestSizeIndex; ++sizeIndex)
         for (int mineStep = 0; mineStep < MineSteps; ++mineStep)
@@ -115,8 +111,8 @@ void TForm2::Button1Click() { close(); }
 
 void TForm2::Button2Click() {
     try {
-        store_.ClearScores(Scores);
-        ListScores();
+        store_.clearScores(Scores);
+        showScores();  // the table holds what the file now holds
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
     }
@@ -131,11 +127,11 @@ void TForm2::storeWaitingTimes() {
     try {
         const std::vector<WonTime> waiting = pending_.times();
         for (const WonTime& won : waiting) {
-            store_.StoreEntry(Scores, won, name);
+            store_.storeEntry(Scores, won, name);
             pending_.stored(won);
         }
         showWaiting(false);
-        ListScores();
+        showScores();  // the table holds what the file now holds
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
     }
