@@ -1,35 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/board_widget.h"
 
+#include "view/board.h"
+#include "view/geometry.h"
+#include "view/scene.h"
+#include "widgets/fonts.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
-BoardWidget::BoardWidget(std::shared_ptr<const QImage> picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
-    const QSizeF size = picture_->deviceIndependentSize();
+namespace {
+Canvas boardCanvas(qreal ratio) {
+    Canvas canvas(PictureSize, PictureSize, ratio);
+    canvas.setFont(boardFont());
+    return canvas;
+}
+}  // namespace
+
+BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent), canvas_(boardCanvas(devicePixelRatioF())) {
+    const QSizeF size = canvas_.image().deviceIndependentSize();
     setFixedSize(qCeil(size.width()), qCeil(size.height()));
     setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers every pixel
 }
 
-void BoardWidget::setPicture(std::shared_ptr<const QImage> picture) {
-    picture_ = std::move(picture);
+void BoardWidget::showGame(const GameState& game) {
+    game_ = game;
+    draw();
     update();
 }
 
+void BoardWidget::draw() {
+    if (game_.Paused) DrawPaused(canvas_, game_);
+    else DrawBoard(canvas_, game_);
+}
+
 void BoardWidget::paintEvent(QPaintEvent*) {
-    // A picture of another ratio would be stretched: ask for one of ours,
-    // whose setPicture paints again.
-    if (devicePixelRatioF() != picture_->devicePixelRatio()) emit devicePixelRatioChanged(devicePixelRatioF());
+    // A picture of another ratio would be stretched.
+    if (devicePixelRatioF() != canvas_.scale()) {
+        canvas_ = boardCanvas(devicePixelRatioF());
+        draw();
+    }
     QPainter painter(this);
     // The picture ends with its frame, in whole device pixels; a widget of
     // whole logical pixels can reach a device pixel further, which only the
     // window's colour can fill.
-    const QSizeF size = picture_->deviceIndependentSize();
+    const QImage& picture = canvas_.image();
+    const QSizeF size = picture.deviceIndependentSize();
     const QBrush window = palette().window();
     if (size.width() < width()) painter.fillRect(QRectF(size.width(), 0, width() - size.width(), height()), window);
     if (size.height() < height()) painter.fillRect(QRectF(0, size.height(), width(), height() - size.height()), window);
-    painter.drawImage(0, 0, *picture_);
+    painter.drawImage(0, 0, picture);
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {

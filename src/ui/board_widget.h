@@ -1,33 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
+// The widget that shows the board.
+
+#include "engine/game_state.h"
+#include "view/canvas.h"
+
 #include <QPoint>
 #include <QWidget>
 
-#include <memory>
-
-// Shows the board picture unscaled at its own size and reports mouse presses
-// to its owner; it decides nothing itself. It shares the picture with its
-// owner, who draws into it, and keeps it alive while it shows it. The picture is
-// drawn at the screen's device pixel ratio; when the widget finds itself on
-// a screen of another ratio, it asks for the picture anew.
+// Owns the board picture and shows it unscaled at its own size; reports
+// mouse presses to its owner and decides nothing itself. The picture is
+// drawn at the screen's device pixel ratio: on a screen of another ratio
+// the widget draws the game it last showed anew.
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit BoardWidget(std::shared_ptr<const QImage> picture, QWidget* parent = nullptr);
+    explicit BoardWidget(QWidget* parent = nullptr);
 
-    // Shows the picture (again, after the owner has drawn into it).
-    void setPicture(std::shared_ptr<const QImage> picture);
+    // Draws the game, the covered board while it is paused, and shows it.
+    void showGame(const GameState& game);
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);
-    void devicePixelRatioChanged(qreal ratio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    std::shared_ptr<const QImage> picture_;
+    void draw();
+
+    Canvas canvas_;
+    GameState game_;  // the game shown, drawn anew at another ratio
 };

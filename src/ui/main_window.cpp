@@ -13,9 +13,7 @@
 #include "ui/scroll_bar.h"
 #include "ui/status_panel.h"
 #include "ui/window_frame.h"
-#include "view/board.h"
 #include "view/geometry.h"
-#include "view/scene.h"
 #include "widgets/fit_text.h"
 #include "widgets/fonts.h"
 #include "widgets/named.h"
@@ -88,7 +86,6 @@ std::uint32_t millisecondsSinceMidnightUtc() {
 TForm1::TForm1(ErrorReporter& reporter, ScoreStore scores)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      canvas_(std::make_shared<Canvas>(PictureSize, PictureSize, devicePixelRatioF())),
       reporter_(reporter) {
     setWindowTitle("Quaderfeld");
     setFont(designFont("MS Sans Serif", 11));
@@ -121,10 +118,9 @@ void TForm1::buildControls() {
     client->setFixedSize(442, 388);
     setCentralWidget(client);
 
-    Image1 = named(new BoardWidget(picture(), client), "Image1");
+    Image1 = named(new BoardWidget(client), "Image1");
     Image1->move(8, 8);
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
-    connect(Image1, &BoardWidget::devicePixelRatioChanged, this, &TForm1::drawAtRatio);
 
     Button1 = named(new QPushButton("/\\", client), "Button1");
     Button1->setGeometry(384, 184, 33, 33);
@@ -156,12 +152,12 @@ void TForm1::buildControls() {
     ScrollBar1->setValue(MineScrollMax - chosenMineStep(Game));
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     ScrollBar1->hide();
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::chooseFromBars);
 
     BitBtn1 = named(new PictureButton(neuPicture, " (F2)", client), "BitBtn1");
     BitBtn1->setGeometry(368, 16, 65, 33);
     BitBtn1->setFont(designFont("Arial", 9));
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::Neu1Click);
 
     ScrollBar2 = named(new ScrollBar(Qt::Horizontal, client), "ScrollBar2");
     ScrollBar2->setGeometry(368, 344, 73, 16);
@@ -171,7 +167,7 @@ void TForm1::buildControls() {
     ScrollBar2->setValue(chosenSizeStep(Game));
     ScrollBar2->setFocusPolicy(Qt::StrongFocus);
     ScrollBar2->hide();
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::chooseFromBars);
 
     Panel1 = named(new StatusPanel(client), "Panel1");
     Panel1->setGeometry(0, 368, 441, 17);
@@ -215,8 +211,8 @@ void TForm1::buildMenu() {
     // Never shown: it only carries the two layer shortcuts. It stays out of
     // the menu bar rather than hidden in it, since Qt disables hidden items.
     Moves1 = named(new QMenu("Moves", this), "Moves1");
-    Hoch1 = named(Moves1->addAction("Hoch", this, &TForm1::Hoch1Click), "Hoch1");
-    Runter1 = named(Moves1->addAction("Runter", this, &TForm1::Runter1Click), "Runter1");
+    Hoch1 = named(Moves1->addAction("Hoch", this, &TForm1::Button1Click), "Hoch1");
+    Runter1 = named(Moves1->addAction("Runter", this, &TForm1::Button2Click), "Runter1");
 
     auto* shortcuts = new MenuShortcuts(this);
     shortcuts->add(QKeyCombination(Qt::Key_F2), Neu1);
@@ -228,7 +224,6 @@ void TForm1::buildMenu() {
 
 void TForm1::FormCreate() {
     random_ = makeSeededRandom(millisecondsSinceMidnightUtc());
-    canvas_->setFont(boardFont());
     Neu1Click();
     Panel1->setText(" Viel Spaß mit Quaderfeld!");
 }
@@ -247,33 +242,12 @@ void TForm1::refresh(const Outcome& outcome) {
     Timer1->setRunning(Game.ClockRunning);
     showClockSeconds();
     Edit2->setText(QString::number(mineBoxNumber(Game)));
-    redrawPicture();
+    Image1->showGame(Game);
 }
 
 void TForm1::showClockSeconds() { Edit1->setText(QString::number(Game.ClockSeconds)); }
 
-void TForm1::redrawPicture() {
-    if (Game.Paused) DrawPaused(*canvas_, Game);
-    else DrawBoard(*canvas_, Game);
-    Image1->setPicture(picture());
-}
-
-std::shared_ptr<const QImage> TForm1::picture() const {
-    // Shares the canvas itself: the widget shows the latest drawing without
-    // a copy, and keeps the canvas alive for as long as it shows it.
-    return {canvas_, &canvas_->image()};
-}
-
-void TForm1::drawAtRatio(qreal ratio) {
-    auto atRatio = std::make_shared<Canvas>(PictureSize, PictureSize, ratio);
-    atRatio->setFont(canvas_->font());
-    canvas_ = std::move(atRatio);
-    redrawPicture();
-}
-
 void TForm1::Neu1Click() { refresh(startNewGame(Game)); }
-
-void TForm1::BitBtn1Click() { Neu1Click(); }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     const auto kind = pressKindOf(button);
@@ -281,13 +255,9 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     if (!kind || !cell) return;
     const Outcome outcome = pressCell(Game, *cell, *kind, random_);
     refresh(outcome);
-    if (outcome.won()) showWin();
-}
-
-void TForm1::showWin() {
-    // Shown after every win, cheated or not.
-    bringBack(*Form2);
-    if (!Game.Cheated) Form2->OfferEntry(Game.FieldMax, chosenMineStep(Game), Game.ClockSeconds);
+    // The high-score window shows after every win; only a fair one may enter it.
+    if (outcome.won()) bringBack(*Form2);
+    if (outcome.status == StatusText::Won) Form2->OfferEntry(Game.FieldMax, chosenMineStep(Game), Game.ClockSeconds);
 }
 
 void TForm1::Rckgngig1Click() { refresh(takeBackExplosion(Game)); }
@@ -302,8 +272,6 @@ void TForm1::Ende1Click() { close(); }
 
 void TForm1::Button1Click() { refresh(stepLayer(Game, +1)); }
 void TForm1::Button2Click() { refresh(stepLayer(Game, -1)); }
-void TForm1::Hoch1Click() { Button1Click(); }
-void TForm1::Runter1Click() { Button2Click(); }
 
 void TForm1::Pause1Click() { refresh(togglePause(Game)); }
 
@@ -319,9 +287,6 @@ void TForm1::Version1Click() { Panel1->setText(" Version " QUADERFELD_VERSION); 
 void TForm1::Autor1Click() { Panel1->setText(" Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL); }
 
 void TForm1::MineanzClick() { refresh(toggleSettingsMode(Game)); }
-
-void TForm1::ScrollBar2Change() { chooseFromBars(); }
-void TForm1::ScrollBar1Change() { chooseFromBars(); }
 
 void TForm1::chooseFromBars() {
     refresh(chooseSettings(Game, ScrollBar2->value(), MineScrollMax - ScrollBar1->value()));

@@ -23,14 +23,15 @@
 //                                                     Runter1 (Page Down)
 //
 // A handler is named after its control and event: Neu1Click, Timer1Timer,
-// Image1MouseDown, ScrollBar2Change.
+// Image1MouseDown. What only forwards is connected straight to the handler it
+// forwards to: BitBtn1 to Neu1Click, Hoch1 to Button1Click, Runter1 to
+// Button2Click, and both scroll bars to chooseFromBars.
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/mines.h"
 #include "scores/score_store.h"
 #include "ui/clock.h"
-#include "view/canvas.h"
 #include "widgets/error_reporter.h"
 
 #include <QMainWindow>
@@ -74,23 +75,20 @@ protected:
 private:
     // The commands, each named after what triggers it.
     void Neu1Click();
-    void BitBtn1Click();
     void Image1MouseDown(Qt::MouseButton button, QPoint position);
     void Rckgngig1Click();
     void Timer1Timer();
     void Ende1Click();
     void Button1Click();
     void Button2Click();
-    void Hoch1Click();
-    void Runter1Click();
     void Pause1Click();
     void Highscore1Click();
     void Hilfe1Click();
     void Version1Click();
     void Autor1Click();
     void MineanzClick();
-    void ScrollBar1Change();
-    void ScrollBar2Change();
+    // Both scroll bars: the size and mine count they show become the choice.
+    void chooseFromBars();
 
     void buildControls();
     void buildMenu();
@@ -98,11 +96,6 @@ private:
     // Shows what an action did: its status text, then the whole game.
     void refresh(const Outcome& outcome);
     void showClockSeconds();
-    void redrawPicture();
-    void drawAtRatio(qreal ratio);
-    std::shared_ptr<const QImage> picture() const;
-    void chooseFromBars();
-    void showWin();
 
     BoardWidget* Image1;
     QLabel* Label1;
@@ -136,7 +129,6 @@ private:
     std::unique_ptr<TForm2> Form2;
 
     GameState Game;
-    std::shared_ptr<Canvas> canvas_;  // shared with the board widget, which shows it
     RandomSource random_;
     ErrorReporter& reporter_;
 };

@@ -1,32 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/cell.h"
 #include "ui/board_widget.h"
+#include "view/board.h"
 #include "view/colours.h"
+#include "view/geometry.h"
+#include "widgets/fonts.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-std::shared_ptr<QImage> filledPicture(QRgb colour, qreal ratio = 1) {
-    auto picture = std::make_shared<QImage>(QSize(353, 353) * ratio, QImage::Format_RGB32);
-    picture->setDevicePixelRatio(ratio);
-    picture->fill(colour);
+// A new game of edge 5: every cell hidden, the shown layer 0.
+GameState newGame() {
+    GameState game;
+    ResetGame(game);
+    return game;
+}
+
+// How many pixels of a colour the square of a cell holds (at the image's
+// own ratio).
+int pixelsOf(const QImage& picture, QRgb colour, const GameState& game, int column, int row) {
+    const PixelPos corner = cellTopLeft(game, column, row);
+    const qreal ratio = picture.devicePixelRatio();
+    int count = 0;
+    for (int y = qRound((corner.y + 1) * ratio); y < qRound((corner.y + CellPitch) * ratio); ++y)
+        for (int x = qRound((corner.x + 1) * ratio); x < qRound((corner.x + CellPitch) * ratio); ++x)
+            count += picture.pixel(x, y) == colour;
+    return count;
+}
+
+QImage shown(QWidget& widget) {
+    QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     return picture;
 }
 }  // namespace
 
-TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
-    const auto picture = filledPicture(Aqua);
-    picture->setPixel(10, 20, LabelRed);
-    BoardWidget widget(picture);
+TEST(BoardWidget, ShowsTheGameItIsGivenUnscaledAndReportsEveryPress) {
+    BoardWidget widget;
+    GameState game = newGame();
+    widget.showGame(game);
     EXPECT_EQ(widget.size(), QSize(353, 353));
-    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), *picture);
+    const int cellArea = (CellPitch - 1) * (CellPitch - 1);
+    EXPECT_EQ(pixelsOf(shown(widget), White, game, 2, 3), cellArea) << "a hidden cell, blank";
 
-    // The owner draws into the shared picture, then shows it again.
-    picture->setPixel(10, 20, Black);
-    widget.setPicture(picture);
-    EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), *picture);
+    fieldAt(game, {2, 3, 0}) = cellValue(0, CellState::Marked);
+    widget.showGame(game);
+    EXPECT_GT(pixelsOf(shown(widget), LabelRed, game, 2, 3), 0) << "its mark";
+    game.Paused = true;
+    widget.showGame(game);
+    EXPECT_EQ(pixelsOf(shown(widget), Purple, game, 2, 3), cellArea) << "covered while paused";
 
     QSignalSpy presses(&widget, &BoardWidget::pressed);
     QTest::mousePress(&widget, Qt::RightButton, Qt::NoModifier, QPoint(40, 50));
@@ -38,16 +64,27 @@ TEST(BoardWidget, ShowsThePictureUnscaledAndReportsEveryPress) {
     EXPECT_EQ(presses[1][1].toPoint(), QPoint(7, 9));
 }
 
-TEST(BoardWidget, AsksForThePictureAnewWhenItsScreenHasAnotherPixelRatio) {
-    BoardWidget widget(filledPicture(Aqua));
-    QSignalSpy asks(&widget, &BoardWidget::devicePixelRatioChanged);
-    widget.grab();
-    EXPECT_EQ(asks.size(), 0) << "a picture of the screen's own ratio";
+TEST(BoardWidget, OnAScreenOfAnotherRatioDrawsTheGameAnewAtThatRatio) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    BoardWidget widget;
+    GameState game = newGame();
+    fieldAt(game, {2, 3, 0}) = cellValue(0, CellState::Marked);
+    widget.showGame(game);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_EQ(shown(widget).devicePixelRatio(), 1);
 
-    // As if the window had moved here from a screen at twice the ratio.
-    widget.setPicture(filledPicture(Aqua, 2));
-    widget.grab();
-    ASSERT_EQ(asks.size(), 1);
-    EXPECT_EQ(asks[0][0].toReal(), widget.devicePixelRatioF());
+    widget.move(screens[1]->geometry().topLeft());  // moved to the screen at 150 %
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget.devicePixelRatioF() == 1.5; }));
     EXPECT_EQ(widget.size(), QSize(353, 353)) << "the widget keeps its logical size";
+    // What the canvas draws at that ratio, lines of one width (the view's
+    // tests hold that), not the 1x picture stretched.
+    Canvas atRatio(PictureSize, PictureSize, 1.5);
+    atRatio.setFont(boardFont());
+    DrawBoard(atRatio, game);
+    QImage expected = atRatio.image().copy(0, 0, 530, 530);  // the widget's 353 logical pixels
+    QImage picture = shown(widget);
+    expected.setDevicePixelRatio(1), picture.setDevicePixelRatio(1);
+    EXPECT_EQ(picture, expected);
 }

@@ -4,6 +4,8 @@
 #include "engine/mine_counts.h"
 #include "main_window_fixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWheelEvent>
 
 TEST_F(MainWindowTest, TheMineBarGivesSixteenCountsForEachEdge) {
@@ -108,13 +110,19 @@ TEST_F(MainWindowTest, UndoInTheSettingsModeActsAndLeavingStartsAfresh) {
     EXPECT_EQ(invariantViolations(game()), "");
 }
 
-TEST_F(MainWindowTest, ARedrawAtAnotherPixelRatioKeepsTheBoardAndTheMineBox) {
+TEST_F(MainWindowTest, MovedToAScreenOfAnotherRatioTheWindowKeepsTheBoardAndTheMineBox) {
     Mineanz->trigger();
     ScrollBar1->setValue(0);
     ASSERT_EQ(Edit2->text(), "25");
-    emit Image1->devicePixelRatioChanged(2);  // moved to a screen at 200 %
+    const QImage atOne = picture();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QPoint place = form->pos();
+    form->move(QGuiApplication::screens().at(1)->geometry().topLeft() + place);  // onto the screen at 150 %
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Image1->devicePixelRatioF() == 1.5; }));
     EXPECT_EQ(Edit2->text(), "25") << "the chosen count, not the mines left";
-    emit Image1->devicePixelRatioChanged(1);  // and back
-    EXPECT_EQ(picture(), expectedPicture());
+    form->move(place);  // and back
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Image1->devicePixelRatioF() == 1.0; }));
+    EXPECT_EQ(picture(), atOne) << "the settings board";
     EXPECT_EQ(Edit2->text(), "25");
 }
