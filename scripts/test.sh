@@ -8,8 +8,14 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 scripts/install-deps.sh test
 
+# Each phase says how long it took, so a slow one shows.
+phase_start=$SECONDS
+phase() {
+  echo "=== $* (after $((SECONDS - phase_start)) s)"
+}
+
 run_tests() {
-  echo "=== $1"
+  phase "$1"
   cmake --preset "$1"
   cmake --build --preset "$1"
   ctest --preset "$1"
@@ -17,10 +23,10 @@ run_tests() {
 
 run_tests release
 
-echo "=== package: built in a folder of its own, judged by lintian, unpacked and run"
+phase "package: built in a folder of its own, judged by lintian, unpacked and run"
 tests/package/package_test.sh
 
-echo "=== fuzz: any bytes as the high-score file, 30 seconds"
+phase "fuzz: any bytes as the high-score file, 30 seconds"
 cmake --preset fuzz
 cmake --build --preset fuzz
 # The target works in a scratch folder of its own: give it absolute paths.
@@ -28,3 +34,4 @@ build/fuzz/tests/score_file_fuzzer -max_total_time=30 -max_len=2048 -print_final
   -artifact_prefix="$root/build/fuzz/"
 
 run_tests asan
+phase "done"

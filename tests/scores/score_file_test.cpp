@@ -12,6 +12,7 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -303,7 +304,8 @@ TEST_F(ScoreFile, WhileTheNewFileIsWrittenItHasNoNameACrashCouldLeaveBehind) {
         };
         ScoreTable table;
         store.ResetScores(table);
-        EXPECT_EQ(entriesSeen, std::vector<std::size_t>(RecordCount, c.entriesWhileWriting));
+        EXPECT_EQ(std::set<std::size_t>(entriesSeen.begin(), entriesSeen.end()), std::set<std::size_t>{c.entriesWhileWriting})
+            << "every write saw the same names in the folder";
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
         const Bytes file = fileBytes(scorePath);
         EXPECT_EQ(Bytes(file.begin(), file.begin() + 20), DefaultRecord);
@@ -404,6 +406,9 @@ TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob") << "A's store kept B's entry";
     EXPECT_EQ(std::string(stored(3, 0).name()), "Ann");
     EXPECT_FALSE(store.storeEntry(copyA, {4, 0, 45}, "Ann")) << "B's better time stays";
+    EXPECT_FALSE(store.storeEntry(copyA, {4, 0, 40}, "Ann")) << "an equal time: the one stored first stays";
+    store.LoadScores(stored);
+    EXPECT_EQ(stored(4, 0).time(), 40);
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob");
 
     // Another copy trying to lock while A writes has to wait.
@@ -415,7 +420,7 @@ TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
         return ::pwrite(fd, buffer, size, offset);
     };
     store.clearScores(copyA);
-    EXPECT_EQ(otherCopysLock, std::vector<int>(RecordCount, EWOULDBLOCK));
+    EXPECT_EQ(std::set<int>(otherCopysLock.begin(), otherCopysLock.end()), std::set<int>{EWOULDBLOCK});
     const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
     EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "released afterwards";
     ::close(folder);
@@ -583,26 +588,33 @@ TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
     EXPECT_EQ(folderEntries().size(), afterCleaning.size() + leftovers.size());
 }
 
-TEST(ScoreError, EveryErrorIsSaidInGerman) {
+TEST(ScoreError, EveryErrorTheFileCanMeetIsSaidInGermanInWordsOfItsOwn) {
+    // What a full disk and a refused folder tell the player, word for word.
+    EXPECT_EQ(std::string(ScoreIoError::fromSystem(ENOSPC).what()), "Kein Platz mehr auf dem Gerät");
+    EXPECT_EQ(std::string(ScoreIoError::fromSystem(EACCES).what()), "Keine Berechtigung");
+    // Any other number is named as such.
+    EXPECT_EQ(std::string(ScoreIoError::fromSystem(EPIPE).what()), "Unbekannter Fehler des Betriebssystems (Nummer 32)");
+
+    // Every error the file's calls can report has a text of its own.
+    const int errors[] = {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EISDIR, ENOTDIR, ELOOP, ENXIO,
+                          EIO, EMFILE, ENFILE, EBUSY, ETXTBSY, EINTR, ENAMETOOLONG, EXDEV, ESTALE, ENOTCONN,
+                          EOPNOTSUPP, ENOLCK, EAGAIN, ECANCELED, EINVAL, ENOMEM, EMLINK, EEXIST};
+    std::set<std::string> texts;
+    for (const int error : errors) {
+        const std::string text = ScoreIoError::fromSystem(error).what();
+        EXPECT_FALSE(text.starts_with("Unbekannter Fehler")) << "errno " << error;
+        EXPECT_TRUE(texts.insert(text).second) << "errno " << error << " shares its text: " << text;
+    }
+
+    // Our own codes, beside the system's numbers.
     const struct {
+        ScoreIoError error;
         int code;
-        const char* message;
-    } cases[] = {{EACCES, "Keine Berechtigung"},
-                 {ENOSPC, "Kein Platz mehr auf dem Gerät"},
-                 {EROFS, "Das Dateisystem ist nur lesbar"},
-                 {EISDIR, "Ist ein Verzeichnis"},
-                 {EXDEV, "Ungültige Verknüpfung über Gerätegrenzen hinweg"},
-                 {ESTALE, "Veraltete Dateizugriffsnummer: die Datei auf dem Netzlaufwerk ist nicht mehr erreichbar"},
-                 {ENOTCONN, "Der Transportendpunkt ist nicht verbunden"},
-                 {EOPNOTSUPP, "Die Operation wird nicht unterstützt"},
-                 {ENOLCK, "Keine Sperren verfügbar"},
-                 {EDQUOT, "Das Speicherkontingent ist erschöpft"},
-                 {EAGAIN, "Die Ressource ist zur Zeit nicht verfügbar"},
-                 {ECANCELED, "Der Vorgang wurde abgebrochen"},
-                 {EPIPE, "Unbekannter Fehler des Betriebssystems (Nummer 32)"}};
-    for (const auto& c : cases) EXPECT_EQ(ScoreIoError::fromSystem(c.code).what(), std::string(c.message));
-    EXPECT_EQ(ScoreIoError::notRegularFile().code(), 102);
-    EXPECT_EQ(ScoreIoError::lockHeld().code(), 103);
+    } own[] = {{ScoreIoError::shortRead(), 100},
+               {ScoreIoError::shortWrite(), 101},
+               {ScoreIoError::notRegularFile(), 102},
+               {ScoreIoError::lockHeld(), 103}};
+    for (const auto& o : own) EXPECT_EQ(o.error.code(), o.code);
     EXPECT_NE(std::string(ScoreIoError::lockHeld().what()).find("andere Kopie"), std::string::npos);
     EXPECT_EQ(std::string(ScoreIoError::fromSystem(EWOULDBLOCK).what()).find("andere Kopie"), std::string::npos)
         << "only a lock another copy holds is said to be one";

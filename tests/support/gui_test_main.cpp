@@ -7,12 +7,22 @@
 #include "widgets/fonts.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
+namespace {
+// The offscreen platform reads its screens from a file.
+constexpr char Screens[] = R"({"screens": [
+  {"name": "a-100%", "x": 0, "y": 0, "width": 1920, "height": 1080, "dpr": 1},
+  {"name": "b-150%", "x": 1920, "y": 0, "width": 1920, "height": 1080, "dpr": 1.5}
+]})";
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUADERFELD_OFFSCREEN_SCREENS);
+    QTemporaryFile screens;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && screens.open() && screens.write(Screens) > 0 && screens.flush())
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     QApplication app(argc, argv);
     installFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);

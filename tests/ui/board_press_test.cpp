@@ -17,7 +17,7 @@ TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) 
         EXPECT_TRUE(Timer1->isRunning());
         EXPECT_TRUE(Pause1->isEnabled());
         EXPECT_EQ(status(), NewGame) << "marking writes no text";
-        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(boardText(), boardRows({".....", ".r...", ".....", ".....", "....."})) << "the mark";
         EXPECT_EQ(invariantViolations(game()), "");
     }
 }
@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, AnExplosionEndsTheGameUntilItIsTakenBack) {
     press(0, 0);
     EXPECT_EQ(status(), " Leider verloren!");
     EXPECT_FALSE(Timer1->isRunning());
-    EXPECT_EQ(picture(), expectedPicture()) << "the end display";
+    EXPECT_EQ(boardText(), boardRows({"rnnnn", "nnnnn", "nnnnn", "nnnnn", "nnnnn"})) << "the end display";
     const GameState lost = game();
     press(1, 0);
     EXPECT_EQ(game().Field, lost.Field) << "the board refuses presses";
@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, AnExplosionEndsTheGameUntilItIsTakenBack) {
     Version1->trigger();
     Rckgngig1->trigger();
     EXPECT_EQ(status(), " Version 1.15") << "a second undo does nothing";
-    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(boardText(), boardRows({".nnnn", "nnnnn", "nnnnn", "nnnnn", "nnnnn"})) << "the mine hidden again";
     EXPECT_EQ(invariantViolations(game()), "");
 }
 

@@ -11,18 +11,18 @@
 #include "ui/main_window.h"
 #include "ui/picture_button.h"
 #include "ui/status_panel.h"
-#include "view/board.h"
+#include "view/colours.h"
 #include "view/geometry.h"
-#include "view/scene.h"
-#include "widgets/fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -76,14 +76,33 @@ public:
         QTest::mousePress(Image1, button, Qt::NoModifier, QPoint(corner.x + 15, corner.y + 15));
     }
 
-    // What the board must show for the game state as it is.
-    QImage expectedPicture() const {
-        Canvas canvas(PictureSize, PictureSize);
-        canvas.setFont(boardFont());
-        if (game().Paused) DrawPaused(canvas, game());
-        else DrawBoard(canvas, game());
-        return canvas.image();
+    // The shown layer as the player reads it: a line a row from the top, a
+    // letter a cell: '.' blank, 'n' a count in black, 'r' a mark or a mine in
+    // red, '#' covered by the pause, '?' anything else.
+    QString boardText() const {
+        const QImage board = picture();
+        QString text;
+        for (int row = 0; row <= game().FieldMax; ++row) {
+            for (int column = 0; column <= game().FieldMax; ++column) {
+                const PixelPos corner = cellTopLeft(game(), column, row);
+                QSet<QRgb> colours;
+                for (int y = corner.y + 1; y < corner.y + CellPitch; ++y)
+                    for (int x = corner.x + 1; x < corner.x + CellPitch; ++x) colours.insert(board.pixel(x, y));
+                const auto only = [&](std::initializer_list<QRgb> these) { return colours == QSet<QRgb>(these); };
+                text += only({White}) ? '.' : only({Purple}) ? '#' : only({White, Black}) ? 'n' : only({White, LabelRed}) ? 'r' : '?';
+            }
+            text += '\n';
+        }
+        return text;
     }
+    // A board as boardText() reads it, row by row.
+    static QString boardRows(std::initializer_list<const char*> rows) {
+        QString text;
+        for (const char* row : rows) text += QString::fromLatin1(row) + '\n';
+        return text;
+    }
+    // A board of an edge whose every cell reads the same.
+    static QString uniformBoard(int edge, char cell) { return QString(QString(edge, QChar(cell)) + '\n').repeated(edge); }
 
     // The mines row by row in the back layer of the cube: with whole rows
     // (15 on edge 5), a press on the bottom-left cell of layer 0 opens every

@@ -19,9 +19,9 @@ TEST_F(MainWindowTest, PauseCoversTheBoardAndResumesAFreshSecond) {
     Pause1->trigger();
     EXPECT_TRUE(game().Paused);
     EXPECT_FALSE(Timer1->isRunning());
-    EXPECT_EQ(picture(), expectedPicture()) << "the cover";
+    EXPECT_EQ(boardText(), uniformBoard(5, '#')) << "the cover";
     QTest::mouseClick(Button1, Qt::LeftButton);
-    EXPECT_EQ(picture(), expectedPicture()) << "the cover on the next layer";
+    EXPECT_EQ(boardText(), uniformBoard(5, '#')) << "the cover on the next layer";
     Pause1->trigger();
     EXPECT_FALSE(game().Paused);
     EXPECT_TRUE(Timer1->isRunning());
@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, PauseAfterALossOnlyRedraws) {
     EXPECT_FALSE(game().Paused);
     EXPECT_FALSE(Timer1->isRunning());
     EXPECT_TRUE(Spiel1->menuAction()->isEnabled());
-    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(boardText(), boardRows({"rnnnn", "nnnnn", "nnnnn", "nnnnn", "nnnnn"})) << "the end display";
 }
 
 TEST_F(MainWindowTest, ACheatedWinLeavesPauseOnAndPauseRestartsTheClock) {

@@ -18,7 +18,7 @@ TEST_F(MainWindowTest, TheMineBarGivesSixteenCountsForEachEdge) {
         EXPECT_EQ(Edit2->text(), QString::number(fewest[size] + 15)) << "top end, edge " << size + 4;
         ScrollBar1->setValue(15);
         EXPECT_EQ(Edit2->text(), QString::number(fewest[size])) << "bottom end, edge " << size + 4;
-        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(boardText(), uniformBoard(size + 4, '.'));
     }
 }
 
@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, TheSizeBarMovesTheCountWhileTheMineBarKeepsItsPlace) {
     EXPECT_EQ(Edit2->text(), "15");
     ScrollBar2->setValue(3);
     EXPECT_EQ(Edit2->text(), "32");
-    EXPECT_EQ(picture(), expectedPicture()) << "an empty edge-7 layer: all 49 cells cleared";
+    EXPECT_EQ(boardText(), uniformBoard(7, '.')) << "an empty edge-7 layer: all 49 cells cleared";
     ScrollBar2->setValue(1);
     EXPECT_EQ(Edit2->text(), "15");
     ScrollBar2->setValue(3);
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, EachBarsKeysAndWheelMoveItsPositionTheWayItsArrowsDo) {
             EXPECT_EQ(bar->value(), middle + (downOrRight ? 1 : -1)) << "wheel " << turn.x() << "," << turn.y();
         }
     }
-    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(boardText(), uniformBoard(4, '.'));
 }
 
 TEST_F(MainWindowTest, TheSettingsModeLetsARunningClockCountUnseen) {

@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, F2AndAltXAreSwallowedWhileTheGameMenuIsDisabled) {
     EXPECT_EQ(scoreControl<QLineEdit>("Edit1")->text(), nameBox);
     QTest::keyClick(Button1, Qt::Key_PageUp);
     EXPECT_EQ(game().Layer, 1) << "the layer keys are not in the disabled menu";
-    EXPECT_EQ(picture(), expectedPicture()) << "the cover stays on the new layer";
+    EXPECT_EQ(boardText(), uniformBoard(5, '#')) << "the cover stays on the new layer";
 }
 
 TEST_F(MainWindowTest, MenuKeysStepAsideWhileAModalBoxIsUp) {
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TheLayerButtonsAndKeysStopAtTheCubeAndInTheSettingsMode) 
     EXPECT_EQ(game().Layer, 4);
     QTest::keyClick(Button1, Qt::Key_PageUp);
     EXPECT_EQ(game().Layer, 4);
-    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(boardText(), uniformBoard(5, '.'));
 
     Mineanz->trigger();
     ScrollBar1->setFocus();

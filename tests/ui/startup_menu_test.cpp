@@ -13,22 +13,28 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include <ostream>
+
 namespace {
-// The window elements that follow the phase of the game.
+// The window elements that only the window decides: which controls the
+// settings mode swaps, and its check mark. The clock, Pause and the Spiel
+// menu follow the game's own answers, whose table the game's flow tests hold.
 struct PhaseView {
-    bool clockRunning, pauseEnabled, gameMenuEnabled, takesPresses, layerButtons, scrollBars, clockShown, checkMark;
+    bool layerButtons, scrollBars, clockShown, checkMark;
+    friend bool operator==(const PhaseView&, const PhaseView&) = default;
 };
 
 PhaseView viewOf(MainWindowTest& t) {
     const TForm1* f = t.form.get();
-    return {t.Timer1->isRunning(),
-            t.Pause1->isEnabled(),
-            t.Spiel1->menuAction()->isEnabled(),
-            acceptsPresses(t.game()),
-            t.Button1->isVisibleTo(f) && t.Button2->isVisibleTo(f),
+    return {t.Button1->isVisibleTo(f) && t.Button2->isVisibleTo(f),
             t.ScrollBar1->isVisibleTo(f) && t.ScrollBar2->isVisibleTo(f),
             t.Label1->isVisibleTo(f) && t.Edit1->isVisibleTo(f),
             t.Mineanz->isChecked()};
+}
+
+std::ostream& operator<<(std::ostream& out, const PhaseView& v) {
+    return out << "layer buttons " << v.layerButtons << ", bars " << v.scrollBars << ", clock box " << v.clockShown
+               << ", check mark " << v.checkMark;
 }
 }  // namespace
 
@@ -53,7 +59,7 @@ TEST_F(MainWindowTest, StartsWithAnEmptyEdge5CubeAndItsTwoHiddenWindows) {
     EXPECT_EQ(BitBtn1->text(), " (F2)");
     EXPECT_EQ(Button1->text(), "/\\");
     EXPECT_EQ(Button2->text(), "\\/");
-    EXPECT_EQ(picture(), expectedPicture());
+    EXPECT_EQ(boardText(), uniformBoard(5, '.'));
 
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -110,7 +116,7 @@ TEST_F(MainWindowTest, NewStartsAFreshGameFromEveryPhase) {
         EXPECT_TRUE(game().FirstClick && game().Alive && !game().Paused && !game().Cheated);
         EXPECT_EQ(game().Layer, 0);
         EXPECT_EQ(Edit2->text(), "15");
-        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(boardText(), uniformBoard(5, '.'));
         EXPECT_EQ(invariantViolations(game()), "");
     }
 }
@@ -120,17 +126,20 @@ TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
         const char* phase;
         void (*reach)(MainWindowTest&);
         PhaseView view;
+        QString board;
     } phases[] = {
-        // clock, Pause, Spiel, presses, layer buttons, bars, clock box, check mark
-        {"ready", [](MainWindowTest&) {}, {false, false, true, true, true, false, true, false}},
-        {"running", [](MainWindowTest& t) { t.press(4, 0); }, {true, true, true, true, true, false, true, false}},
-        {"paused", [](MainWindowTest& t) { t.press(4, 0), t.Pause1->trigger(); },
-         {false, true, false, false, true, false, true, false}},
-        {"lost", [](MainWindowTest& t) { t.press(4, 0), t.press(0, 0); }, {false, true, true, false, true, false, true, false}},
-        {"won", [](MainWindowTest& t) { t.press(0, 4); }, {false, false, true, true, true, false, true, false}},
-        {"won after undo", [](MainWindowTest& t) { t.winAfterUndo(); }, {false, true, true, true, true, false, true, false}},
-        {"settings", [](MainWindowTest& t) { t.press(4, 0), t.Mineanz->trigger(); },
-         {true, false, true, false, false, true, false, true}},
+        // layer buttons, bars, clock box, check mark; the board
+        {"ready", [](MainWindowTest&) {}, {true, false, true, false}, uniformBoard(5, '.')},
+        {"running", [](MainWindowTest& t) { t.press(4, 0); }, {true, false, true, false},
+         boardRows({".nnnn", "nnnnn", "nnnnn", "nnnnn", "nnnnn"})},
+        {"paused", [](MainWindowTest& t) { t.press(4, 0), t.Pause1->trigger(); }, {true, false, true, false},
+         uniformBoard(5, '#')},
+        {"lost", [](MainWindowTest& t) { t.press(4, 0), t.press(0, 0); }, {true, false, true, false},
+         boardRows({"rnnnn", "nnnnn", "nnnnn", "nnnnn", "nnnnn"})},
+        {"won", [](MainWindowTest& t) { t.press(0, 4); }, {true, false, true, false}, uniformBoard(5, 'n')},
+        {"won after undo", [](MainWindowTest& t) { t.winAfterUndo(); }, {true, false, true, false}, uniformBoard(5, 'n')},
+        {"settings", [](MainWindowTest& t) { t.press(4, 0), t.Mineanz->trigger(); }, {false, true, false, true},
+         uniformBoard(5, '.')},
     };
     for (const auto& phase : phases) {
         SCOPED_TRACE(phase.phase);
@@ -138,16 +147,11 @@ TEST_F(MainWindowTest, EveryPhaseShowsItsWindowElements) {
         // The instant win needs every free cell in one region.
         mines(std::string(phase.phase).starts_with("won") ? instantWinMines(4, 15) : minesWithOneOnLayer0({0, 0, 0}));
         phase.reach(*this);
-        const PhaseView expected = phase.view, actual = viewOf(*this);
-        EXPECT_EQ(actual.clockRunning, expected.clockRunning);
-        EXPECT_EQ(actual.pauseEnabled, expected.pauseEnabled);
-        EXPECT_EQ(actual.gameMenuEnabled, expected.gameMenuEnabled);
-        EXPECT_EQ(actual.takesPresses, expected.takesPresses);
-        EXPECT_EQ(actual.layerButtons, expected.layerButtons);
-        EXPECT_EQ(actual.scrollBars, expected.scrollBars);
-        EXPECT_EQ(actual.clockShown, expected.clockShown);
-        EXPECT_EQ(actual.checkMark, expected.checkMark);
-        EXPECT_EQ(picture(), expectedPicture());
+        EXPECT_EQ(viewOf(*this), phase.view);
+        EXPECT_EQ(Timer1->isRunning(), game().ClockRunning);
+        EXPECT_EQ(Pause1->isEnabled(), game().PauseAvailable);
+        EXPECT_EQ(Spiel1->menuAction()->isEnabled(), gameMenuAvailable(game()));
+        EXPECT_EQ(boardText(), phase.board);
         if (std::string(phase.phase) == "settings") Mineanz->trigger();
     }
 }

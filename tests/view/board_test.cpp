@@ -56,6 +56,7 @@ TEST(DrawBoard, ShowsEachKindOfCellInPlayAndEndMode) {
         {"hidden", cellValue(3, CellState::Hidden), "", "", WindowText},
         {"open, no mines around", cellValue(0, CellState::Open), "0", "0", WindowText},
         {"open, 7 around", cellValue(7, CellState::Open), "7", "7", WindowText},
+        {"open, 9 around: the last single digit", cellValue(9, CellState::Open), "9", "9", WindowText},
         {"open, 10 around", cellValue(10, CellState::Open), "10", "10", WindowText},
         {"open, 26 around", cellValue(26, CellState::Open), "26", "26", WindowText},
         {"marked, no mine", cellValue(4, CellState::Marked), "?", "?", LabelRed},
