@@ -1,37 +1,43 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the game and runs every test: optimised, then the Debian package's
-# checks, then a short fuzzing run of the high-score file, then everything
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds the game and runs every test: optimised (and from the same tree the
+# Debian package, with its checks), then everything again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, built with clang, beside
+# a short fuzzing run of the high-score file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 scripts/install-deps.sh test
 
-# Each phase says how long it took, so a slow one shows.
+# Each phase says when it began, so a slow one shows.
 phase_start=$SECONDS
 phase() {
   echo "=== $* (after $((SECONDS - phase_start)) s)"
 }
 
-run_tests() {
-  phase "$1"
-  cmake --preset "$1"
-  cmake --build --preset "$1"
-  ctest --preset "$1"
-}
+phase release
+cmake --preset release
+cmake --build --preset release
+ctest --preset release
 
-run_tests release
-
-phase "package: built in a folder of its own, judged by lintian, unpacked and run"
+phase "package: built from the release tree, judged by lintian, unpacked and run"
 tests/package/package_test.sh
 
-phase "fuzz: any bytes as the high-score file, 30 seconds"
-cmake --preset fuzz
-cmake --build --preset fuzz
-# The target works in a scratch folder of its own: give it absolute paths.
-build/fuzz/tests/score_file_fuzzer -max_total_time=30 -max_len=2048 -print_final_stats=1 \
-  -artifact_prefix="$root/build/fuzz/"
-
-run_tests asan
+phase asan
+cmake --preset asan
+cmake --build --preset asan
+# The fuzzer takes one core for 30 seconds while the tests, which wait for
+# windows and servers much of their time, take the rest. It works in a
+# scratch folder of its own: give it absolute paths.
+phase "fuzz: any bytes as the high-score file, 30 seconds, beside the asan tests"
+build/asan/tests/score_file_fuzzer -max_total_time=30 -max_len=2048 -print_final_stats=1 \
+  -artifact_prefix="$root/build/asan/" >build/asan/fuzz.log 2>&1 &
+fuzzer=$!
+tests=0
+ctest --preset asan || tests=$?
+fuzzed=0
+wait "$fuzzer" || fuzzed=$?
+tail -n 12 build/asan/fuzz.log
 phase "done"
+[ "$fuzzed" -eq 0 ] || { echo "the fuzzer found a failure: build/asan/fuzz.log" >&2; exit "$fuzzed"; }
+exit "$tests"

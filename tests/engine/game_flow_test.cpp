@@ -98,10 +98,12 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
     return out << "clock " << s.clockRunning << ", Pause " << s.pauseAvailable << ", menu " << s.gameMenuAvailable
                << ", presses " << s.takesPresses;
 }
+}  // namespace
+
+// Beside Outcome, where GoogleTest looks for it.
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     return out << "{changed " << o.changed << ", status " << static_cast<int>(o.status) << "}";
 }
-}  // namespace
 
 TEST(GameFlow, EachPhaseShowsItsClockPauseMenuAndPresses) {
     const struct {
@@ -182,8 +184,12 @@ TEST(GameFlow, EachCommandInEachPhase) {
         const GameState before = play.game;
         EXPECT_EQ(c.act(play), c.outcome);
         EXPECT_EQ(shownOf(play.game), c.after);
-        if (!c.outcome.changed) EXPECT_EQ(play.game.Field, before.Field) << "nothing changed";
-        if (!play.game.SettingsMode) EXPECT_EQ(invariantViolations(play.game), "");
+        if (!c.outcome.changed) {
+            EXPECT_EQ(play.game.Field, before.Field) << "nothing changed";
+        }
+        if (!play.game.SettingsMode) {
+            EXPECT_EQ(invariantViolations(play.game), "");
+        }
     }
 }
 

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package in a build folder of its own, lets lintian judge
-# it, reads its manual pages, and runs the game and its menu launcher
-# unpacked from it under an X server of the test's own.
+# Builds the Debian package from the release tree, lets lintian judge it,
+# reads its manual pages, and runs the game and its menu launcher unpacked
+# from it under an X server of the test's own.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
+# The package's layout is only the tree's install settings: nothing is
+# compiled again. The tree is given the release layout back at the end.
+trap 'cmake --preset release >/dev/null' EXIT
+rm -f build/release/quaderfeld_*.deb
 cmake --preset package >/dev/null && cmake --build --preset package && cpack --preset package >/dev/null || exit 1
-deb=$(ls build/package/quaderfeld_*.deb) || exit 1
+deb=$(ls build/release/quaderfeld_*.deb) || exit 1
 
 passed=0 failed=0
 check() {  # check <what> <command...>
@@ -34,7 +38,7 @@ unaccepted=$(echo "$lintian_says" | grep -E '^[EWI]: ' | grep -vE ": ($accepted_
 check "lintian reports no error, warning or unaccepted note" test -z "$unaccepted"
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
+trap 'rm -rf "$root"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; cmake --preset release >/dev/null' EXIT
 dpkg-deb -x "$deb" "$root"
 check "the game is in /usr/games" test -x "$root/usr/games/quaderfeld"
 check "the game is stripped" sh -c "! file '$root/usr/games/quaderfeld' | grep -q 'not stripped'"
@@ -88,7 +92,7 @@ kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
 # `cmake --install build --prefix ~/.local`, the menu entry runs that
 # launcher, which starts that game.
 prefix=$root/prefix
-cmake --install build/package --prefix "$prefix" >/dev/null
+cmake --install build/release --prefix "$prefix" >/dev/null
 entry=$prefix/share/applications/io.github.quaderfeld.Quaderfeld.desktop
 check "an entry installed under another prefix runs the launcher there" \
     grep -qx "Exec=$prefix/libexec/quaderfeld/quaderfeld-menu" "$entry"
@@ -97,7 +101,7 @@ HOME=$root/home XDG_DATA_HOME= sh "$(sed -n 's/^Exec=//p' "$entry")" &
 game=$!
 check "that launcher starts the game installed beside it" shows_a_window "$root/home/.local/share/quaderfeld/qufehisc.dat"
 kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
-DESTDIR=$root/staged cmake --install build/package --prefix /opt/quaderfeld >/dev/null
+DESTDIR=$root/staged cmake --install build/release --prefix /opt/quaderfeld >/dev/null
 check "a staged install names the final prefix" grep -qx "Exec=/opt/quaderfeld/libexec/quaderfeld/quaderfeld-menu" \
     "$root/staged/opt/quaderfeld/share/applications/io.github.quaderfeld.Quaderfeld.desktop"
 
