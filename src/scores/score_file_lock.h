@@ -4,6 +4,7 @@
 #include "scores/file_descriptor.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -27,14 +28,14 @@ public:
 
     FileSystem& files() const { return files_; }
     // The file's own path, at the end of any links.
-    const std::string& target() const { return target_; }
+    const std::filesystem::path& target() const { return target_; }
     // Whether no other copy can be inside the file's operations now.
     bool held() const { return folder_.has_value(); }
 
 private:
-    ScoreFileLock(FileSystem& files, std::string target, std::optional<FileDescriptor> folder)
+    ScoreFileLock(FileSystem& files, std::filesystem::path target, std::optional<FileDescriptor> folder)
         : files_(files), target_(std::move(target)), folder_(std::move(folder)) {}
     FileSystem& files_;
-    std::string target_;
+    std::filesystem::path target_;
     std::optional<FileDescriptor> folder_;
 };

@@ -8,11 +8,10 @@
 #include <thread>
 
 ScoreFileLock ScoreFileLock::take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience) {
-    std::string target = finalTarget(path);
+    std::filesystem::path target = finalTarget(path);
     // The folder, not the file: a save renames a new file over the old one,
     // which would drop a lock held on the old one.
-    FileDescriptor folder =
-        FileDescriptor::open(files, std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    FileDescriptor folder = FileDescriptor::open(files, folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
     using namespace std::chrono_literals;
     constexpr auto Pause = 10ms;
     for (auto waited = 0ms;; waited += Pause) {

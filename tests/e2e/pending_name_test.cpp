@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <vector>
 
 using namespace e2e;
@@ -89,35 +90,39 @@ std::vector<unsigned char> fileBytes(const QString& path) {
 }
 }  // namespace
 
-TEST(PendingName, EndingTheGameBySignalStoresTheWaitingNameFirst) {
+// Each signal a test of its own, so that the three games play side by side.
+struct Signal {
+    const char* name;
+    int number;
+};
+void PrintTo(const Signal& signal, std::ostream* out) { *out << signal.name; }
+class EndingBySignal : public testing::TestWithParam<Signal> {};
+
+TEST_P(EndingBySignal, StoresTheWaitingNameFirst) {
     const QStringList midnight = midnightForEver();
     if (midnight.isEmpty()) GTEST_SKIP() << "needs libfaketime (Debian's faketime package) to know where the mines fall";
-    const std::vector<CellPos> presses = winningPresses();
-    const struct {
-        const char* name;
-        int number;
-    } endings[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
-    for (const auto& s : endings) {
-        SCOPED_TRACE(s.name);
-        QTemporaryDir folder;
-        RunningGame game(folder.path(), midnight);
-        ASSERT_TRUE(game.started());
-        play(game, presses);
-        // The win shows the high-score window with the name box ("Gewinner").
-        ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 10s));
-        sendSignal(game, s.number);
-        ASSERT_TRUE(game.process().waitForFinished(10000));
-        EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit) << "ended as Alt+X ends it";
+    QTemporaryDir folder;
+    RunningGame game(folder.path(), midnight);
+    ASSERT_TRUE(game.started());
+    play(game, winningPresses());
+    // The win shows the high-score window with the name box ("Gewinner").
+    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 10s));
+    sendSignal(game, GetParam().number);
+    ASSERT_TRUE(game.process().waitForFinished(10000));
+    EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit) << "ended as Alt+X ends it";
 
-        const std::vector<unsigned char> file = fileBytes(folder.filePath("qufehisc.dat"));
-        ASSERT_EQ(file.size(), 1280u);
-        const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
-        const int time = file[at] | file[at + 1] << 8;
-        EXPECT_LT(time, 60) << "the won time, not 9999";
-        EXPECT_EQ(std::vector<unsigned char>(file.begin() + at + 2, file.begin() + at + 13),
-                  (std::vector<unsigned char>{0, 0, 8, 'G', 'e', 'w', 'i', 'n', 'n', 'e', 'r'}));
-    }
+    const std::vector<unsigned char> file = fileBytes(folder.filePath("qufehisc.dat"));
+    ASSERT_EQ(file.size(), 1280u);
+    const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
+    const int time = file[at] | file[at + 1] << 8;
+    EXPECT_LT(time, 60) << "the won time, not 9999";
+    EXPECT_EQ(std::vector<unsigned char>(file.begin() + at + 2, file.begin() + at + 13),
+              (std::vector<unsigned char>{0, 0, 8, 'G', 'e', 'w', 'i', 'n', 'n', 'e', 'r'}));
 }
+
+INSTANTIATE_TEST_SUITE_P(PendingName, EndingBySignal,
+                         testing::Values(Signal{"SIGTERM", SIGTERM}, Signal{"SIGHUP", SIGHUP}, Signal{"SIGINT", SIGINT}),
+                         [](const testing::TestParamInfo<Signal>& info) { return std::string(info.param.name); });
 
 TEST(PendingName, ASignalIgnoredWhenTheGameStartedStaysIgnored) {
     QTemporaryDir folder;

@@ -44,6 +44,7 @@ ScoreIoError::Kind kindOf(int code) {
     case 100: return ScoreIoError::Kind::ShortRead;
     case 101: return ScoreIoError::Kind::ShortWrite;
     case 102: return ScoreIoError::Kind::NotRegularFile;
+    case 103: return ScoreIoError::Kind::LockHeld;
     default: return ScoreIoError::Kind::System;
     }
 }
@@ -561,6 +562,23 @@ TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
 
     ::close(otherCopy);
     EXPECT_TRUE(store.storeEntry(loaded, {3, 1, 20}, "Bo")) << "stored once the lock is free";
+}
+
+TEST_F(ScoreFile, ABareFileNameIsLockedInTheCurrentFolder) {
+    // As the game names it: "qufehisc.dat", no folder.
+    struct BackWhenDone {
+        std::filesystem::path folder = std::filesystem::current_path();
+        ~BackWhenDone() { std::filesystem::current_path(folder); }
+    } backWhenDone;
+    std::filesystem::current_path(inFolder("."));
+    const ScoreStore bare{"qufehisc.dat"};
+    const int otherCopy = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    ScoreTable table;
+    expectFailure([&] { bare.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+    ::close(otherCopy);
+    EXPECT_TRUE(bare.storeEntry(table, {3, 0, 20}, "Bo"));
+    EXPECT_EQ(fileBytes(scorePath).size(), 1280u);
 }
 
 TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {

@@ -31,6 +31,13 @@ GameState shownLayer(std::int32_t fieldMax, std::int32_t layer) {
     return state;
 }
 
+GameState emptyLayer(std::int32_t fieldMax, std::int32_t layer) {
+    GameState state = shownLayer(fieldMax, layer);
+    ResetGame(state);
+    state.Layer = layer;
+    return state;
+}
+
 GameState gameWithMines(std::int32_t fieldMax, CellPos pressed, const std::vector<CellPos>& mines) {
     GameState state;
     state.FieldMax = fieldMax;

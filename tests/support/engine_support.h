@@ -17,6 +17,8 @@ GameState gameWithMines(std::int32_t fieldMax, CellPos pressed, const std::vecto
 
 // A game state showing the given layer of a cube with edge fieldMax + 1.
 GameState shownLayer(std::int32_t fieldMax, std::int32_t layer);
+// The same for a new game: every cell hidden.
+GameState emptyLayer(std::int32_t fieldMax, std::int32_t layer);
 
 // How many cells of the cube satisfy the condition on their value.
 template <typename Condition>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/cell.h"
+#include "engine_support.h"
 #include "view/board.h"
 #include "view/colours.h"
 #include "view/geometry.h"
@@ -10,15 +11,6 @@
 
 namespace {
 constexpr int Interior = CellPitch - 1;  // a cell's pixels inside its grid lines
-
-GameState emptyLayer(int fieldMax, int layer) {
-    GameState state;
-    state.FieldMax = fieldMax;
-    state.MineCount = 27;
-    ResetGame(state);
-    state.Layer = layer;
-    return state;
-}
 
 QImage cellInterior(const QImage& board, const GameState& state, int column, int row) {
     const PixelPos corner = cellTopLeft(state, column, row);

@@ -21,14 +21,6 @@ namespace {
 // and the line width differ most.
 constexpr qreal Scales[] = {1, 1.2, 1.25, 1.5, 1.75, 2, 2.5, 3};
 
-// A new game's board: every cell hidden.
-GameState emptyLayer(int fieldMax, int layer) {
-    GameState state = shownLayer(fieldMax, layer);
-    ResetGame(state);
-    state.Layer = layer;
-    return state;
-}
-
 QImage drawnBoard(const GameState& state, qreal scale) {
     Canvas canvas(PictureSize, PictureSize, scale);
     canvas.setFont(boardFont());
