@@ -123,7 +123,10 @@ void TForm2::Button3Click() {
 }
 
 void TForm2::storeWaitingTimes() {
-    const std::string name = nameFromText(Edit1->text().toStdU32String());
+    // Composed first: a name pasted as "o" and a combining diaeresis is the
+    // "ö" that Windows-1252 holds.
+    const std::string name =
+        nameFromText(Edit1->text().normalized(QString::NormalizationForm_C).toStdU32String());
     try {
         const std::vector<WonTime> waiting = pending_.times();
         for (const WonTime& won : waiting) {

@@ -64,6 +64,13 @@ std::string systemErrorMessage(int errorNumber) {
     case ENOMEM: return "Nicht genügend Hauptspeicher verfügbar";
     case EMLINK: return "Zu viele Verknüpfungen";
     case EEXIST: return "Die Datei existiert bereits";
+    case ETIMEDOUT: return "Zeitüberschreitung: das Netzlaufwerk antwortet nicht";
+#ifdef EHOSTDOWN
+    case EHOSTDOWN: return "Der Rechner mit dem Netzlaufwerk ist nicht erreichbar";
+#endif
+    case ENOBUFS: return "Kein Pufferspeicher mehr verfügbar";
+    case EOVERFLOW: return "Der Wert ist zu groß für den Datentyp";
+    case ENODEV: return "Kein solches Gerät: der Datenträger ist nicht verfügbar";
     default: return "Unbekannter Fehler des Betriebssystems (Nummer " + std::to_string(errorNumber) + ")";
     }
 }

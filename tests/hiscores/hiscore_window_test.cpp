@@ -288,6 +288,15 @@ TEST_F(HighScoreWindow, AFifoInTheFilesPlaceDoesNotHangTheStart) {
     EXPECT_TRUE(control<QPlainTextEdit>(*window, "Memo1")->toPlainText().isEmpty());
 }
 
+TEST_F(HighScoreWindow, ANamePastedInDecomposedLettersIsStoredComposed) {
+    create();
+    window->OfferEntry(3, 0, 5);
+    nameBox()->setText(QString::fromUtf8("Jo\u0308rg"));  // "o" and a combining diaeresis
+    QTest::mouseClick(button("Button3"), Qt::LeftButton);
+    EXPECT_EQ(std::string(storedTable()(3, 0).name()), "J\xF6rg");
+    EXPECT_EQ(listed()[0], QString::fromUtf8("4, 5, Jörg, 5s"));
+}
+
 TEST_F(HighScoreWindow, ControlCharactersInANameNeverSplitItsLine) {
     create();
     window->OfferEntry(3, 0, 5);

@@ -564,6 +564,22 @@ TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
     EXPECT_TRUE(store.storeEntry(loaded, {3, 1, 20}, "Bo")) << "stored once the lock is free";
 }
 
+TEST_F(ScoreFile, AMissingFileIsMadeOnlyUnderTheLockAndOnlyIfStillMissing) {
+    // Another copy makes the file, with its win, between this copy's look
+    // for it and this copy's lock.
+    const Bytes othersFile = countingBytes(1280);
+    bool madeByOther = false;
+    files.onFlock = [&](int fd, int operation) {
+        if (!madeByOther && (operation & LOCK_EX)) writeFile(scorePath, othersFile), madeByOther = true;
+        return ::flock(fd, operation);
+    };
+    ScoreTable table;
+    store.LoadScores(table);
+    ASSERT_TRUE(madeByOther);
+    EXPECT_EQ(fileBytes(scorePath), othersFile) << "the other copy's file stays";
+    EXPECT_EQ(recordOf(table, 63), Bytes(othersFile.begin() + 1260, othersFile.end()));
+}
+
 TEST_F(ScoreFile, ABareFileNameIsLockedInTheCurrentFolder) {
     // As the game names it: "qufehisc.dat", no folder.
     struct BackWhenDone {
@@ -616,7 +632,8 @@ TEST(ScoreError, EveryErrorTheFileCanMeetIsSaidInGermanInWordsOfItsOwn) {
     // Every error the file's calls can report has a text of its own.
     const int errors[] = {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EISDIR, ENOTDIR, ELOOP, ENXIO,
                           EIO, EMFILE, ENFILE, EBUSY, ETXTBSY, EINTR, ENAMETOOLONG, EXDEV, ESTALE, ENOTCONN,
-                          EOPNOTSUPP, ENOLCK, EAGAIN, ECANCELED, EINVAL, ENOMEM, EMLINK, EEXIST};
+                          EOPNOTSUPP, ENOLCK, EAGAIN, ECANCELED, EINVAL, ENOMEM, EMLINK, EEXIST, ETIMEDOUT,
+                          EHOSTDOWN, ENOBUFS, EOVERFLOW, ENODEV};
     std::set<std::string> texts;
     for (const int error : errors) {
         const std::string text = ScoreIoError::fromSystem(error).what();
