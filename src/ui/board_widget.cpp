@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QtMath>
 
 namespace {
@@ -57,4 +58,14 @@ void BoardWidget::mousePressEvent(QMouseEvent* event) {
     // The second press of a double click comes here too, through
     // QWidget::mouseDoubleClickEvent: it counts as a press of its own.
     emit pressed(event->button(), event->position().toPoint());
+}
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+    // A notch of a standard wheel is 15 degrees, 120 eighths.
+    constexpr int EighthsPerNotch = 120;
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / EighthsPerNotch;
+    wheelEighths_ -= notches * EighthsPerNotch;
+    if (notches != 0) emit wheelTurned(notches);
+    event->accept();
 }

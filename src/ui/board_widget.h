@@ -23,14 +23,19 @@ public:
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);
+    // Whole notches of the wheel over the board: positive away from the
+    // player. A fine wheel or a touchpad adds up to whole notches.
+    void wheelTurned(int notches);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void draw();
 
     Canvas canvas_;
     GameState game_;  // the game shown, drawn anew at another ratio
+    int wheelEighths_ = 0;  // of a degree, turned since the last whole notch
 };

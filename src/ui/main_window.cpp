@@ -121,6 +121,11 @@ void TForm1::buildControls() {
     Image1 = named(new BoardWidget(client), "Image1");
     Image1->move(8, 8);
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
+    // The wheel over the board moves through the layers as Page Up and Page Down do.
+    connect(Image1, &BoardWidget::wheelTurned, this, [this](int notches) {
+        for (; notches > 0; --notches) Button1Click();
+        for (; notches < 0; ++notches) Button2Click();
+    });
 
     Button1 = named(new QPushButton("/\\", client), "Button1");
     Button1->setGeometry(384, 184, 33, 33);

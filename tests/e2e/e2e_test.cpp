@@ -112,6 +112,17 @@ TEST_F(EndToEnd, PageUpShowsTheNextLayerAndPauseCoversIt) {
     EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) != Purple; }, 5s)) << "the game again";
 }
 
+TEST_F(EndToEnd, TheWheelOverTheBoardMovesThroughTheLayers) {
+    RunningGame game(folder.path());
+    ASSERT_TRUE(game.started());
+    game.click(150, 150, 4);  // X's button 4: a notch of the wheel away from the player
+    EXPECT_TRUE(boardIs(game, newBoard(4, 1))) << "one layer up";
+    game.click(150, 150, 4);
+    EXPECT_TRUE(boardIs(game, newBoard(4, 2)));
+    game.click(150, 150, 5);  // and back towards the player
+    EXPECT_TRUE(boardIs(game, newBoard(4, 1))) << "one layer down";
+}
+
 TEST_F(EndToEnd, TheSettingsModeChoosesTheSizeAndF2StartsTheGame) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());

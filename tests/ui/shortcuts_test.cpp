@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 
 TEST_F(MainWindowTest, MenuKeysWorkFromEveryWindowBeforeTheFocusedControl) {
     form->show();
@@ -128,4 +129,35 @@ TEST_F(MainWindowTest, TheLayerButtonsAndKeysStopAtTheCubeAndInTheSettingsMode) 
     Hoch1->trigger();
     EXPECT_EQ(game().Layer, 0);
     EXPECT_EQ(ScrollBar1->value(), bar) << "Page keys never move a scroll bar";
+}
+
+TEST_F(MainWindowTest, TheWheelOverTheBoardMovesThroughTheLayersAsThePageKeysDo) {
+    const auto turn = [this](int eighths) {
+        QWheelEvent wheel(QPointF(100, 100), Image1->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, eighths),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Image1, &wheel);
+    };
+    // One turn after the other, each with the layer it leaves the board on.
+    const struct {
+        const char* what;
+        int eighths;  // of a degree
+        int layer;
+    } turns[] = {
+        {"a notch up: one layer up", 120, 1},
+        {"two notches at once", 240, 3},
+        {"a notch down", -120, 2},
+        {"a fine wheel: a third of a notch is nothing yet", 40, 2},
+        {"the second third", 40, 2},
+        {"three thirds make a notch", 40, 3},
+        {"beyond the top of the cube", 240, 4},
+        {"beyond the bottom", -720, 0},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.what);
+        turn(t.eighths);
+        EXPECT_EQ(game().Layer, t.layer);
+    }
+    Mineanz->trigger();
+    turn(120);
+    EXPECT_EQ(game().Layer, 0) << "not in the settings mode";
 }
