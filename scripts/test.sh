@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and runs every test: optimised (and from the same tree the
-# Debian package, with its checks, while the next tree builds), then
-# everything again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# built with clang, beside a short fuzzing run of the high-score file.
+# Debian package, with its checks), then everything again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, built with clang, beside
+# a short fuzzing run of the high-score file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -20,17 +20,12 @@ cmake --preset release
 cmake --build --preset release
 ctest --preset release
 
-# The package's checks wait for lintian and windows much of their time:
-# they run while the asan tree builds, and report when it is built.
-phase "asan, and the package built from the release tree, judged by lintian, unpacked and run"
-tests/package/package_test.sh >build/package_test.log 2>&1 &
-package=$!
+phase "package: built from the release tree, judged by lintian, unpacked and run"
+tests/package/package_test.sh
+
+phase asan
 cmake --preset asan
 cmake --build --preset asan
-packaged=0
-wait "$package" || packaged=$?
-cat build/package_test.log
-[ "$packaged" -eq 0 ] || { echo "the package's checks failed" >&2; exit "$packaged"; }
 # The fuzzer takes one core for 30 seconds while the tests, which wait for
 # windows and servers much of their time, take the rest. It works in a
 # scratch folder of its own: give it absolute paths.
