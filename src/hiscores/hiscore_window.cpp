@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
 
 TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
@@ -101,6 +104,7 @@ void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int3
     if (pending_.othersWait(won)) storeWaitingTimes();
     pending_.wait(won);
     showWaiting(true);
+    showLineOf(won);
     // The winner types the name at once, over the one the box holds.
     activateWindow();
     Edit1->setFocus();
@@ -135,6 +139,7 @@ void TForm2::storeWaitingTimes() {
         }
         showWaiting(false);
         showScores();  // the table holds what the file now holds
+        showLineOf(waiting.back());
     } catch (const ScoreIoError& error) {
         reporter_.report(error);
     }
@@ -147,8 +152,16 @@ void TForm2::showWaiting(bool waiting) {
     Button2->setEnabled(!waiting);
 }
 
+void TForm2::showLineOf(const WonTime& won) {
+    const int line = static_cast<int>(ScoreTable::recordNumber(won.sizeIndex, won.mineStep));
+    Memo1->setTextCursor(QTextCursor(Memo1->document()->findBlockByNumber(line)));
+    Memo1->ensureCursorVisible();
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     growToFitText(*Label1);
+    // Opened to browse, the list starts at its top; a win then shows its line.
+    if (!pending_.waiting()) Memo1->verticalScrollBar()->setValue(0);
     QWidget::showEvent(event);
 }
 

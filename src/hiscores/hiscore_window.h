@@ -61,6 +61,8 @@ private:
     void Button2Click();
     // Lists the table as it is in memory.
     void showScores();
+    // Scrolls the list to the line of a won game.
+    void showLineOf(const WonTime& won);
     // Stores every waiting time, each as soon as it can; what cannot be
     // stored keeps waiting, with the box saying why.
     void storeWaitingTimes();

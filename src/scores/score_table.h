@@ -53,8 +53,10 @@ public:
 
     friend bool operator==(const ScoreTable&, const ScoreTable&) = default;
 
-private:
+    // The record, and the line of the list, that holds a game.
     static std::size_t recordNumber(int sizeIndex, int mineStep);
+
+private:
     std::array<ScoreRecord, RecordCount> records_{};
 };
 

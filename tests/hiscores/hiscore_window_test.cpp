@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,26 @@ TEST_F(HighScoreWindow, AFifoInTheFilesPlaceDoesNotHangTheStart) {
     create();
     EXPECT_EQ(reporter.codes, std::vector<int>{102});
     EXPECT_TRUE(control<QPlainTextEdit>(*window, "Memo1")->toPlainText().isEmpty());
+}
+
+TEST_F(HighScoreWindow, TheWonGamesLineIsInViewWhileItsNameIsAskedForAndAfter) {
+    create();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* memo = control<QPlainTextEdit>(*window, "Memo1");
+    const auto inView = [memo](int line) {
+        return memo->viewport()->rect().contains(memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(line))));
+    };
+    ASSERT_TRUE(inView(0));
+    ASSERT_FALSE(inView(21)) << "the list is longer than its box";
+    window->OfferEntry(4, 5, 33);  // edge 5 with 15 mines: the 22nd line
+    EXPECT_TRUE(inView(21));
+    enterName("Eva");
+    EXPECT_EQ(listed()[21], "5, 15, Eva, 33s");
+    EXPECT_TRUE(inView(21)) << "the new entry";
+    window->hide();
+    window->show();
+    EXPECT_TRUE(inView(0)) << "opened to browse, the list starts at its top";
 }
 
 TEST_F(HighScoreWindow, ANamePastedInDecomposedLettersIsStoredComposed) {
