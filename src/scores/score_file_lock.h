@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 // Keeps other copies of the game from changing the high-score file while it
 // lives, so that a read, a change and a save go together. The operations
@@ -22,7 +23,8 @@ public:
     // unlocked there, as before locks were.
     static ScoreFileLock none(FileSystem& files, const std::string& path);
 
-    ScoreFileLock(ScoreFileLock&&) noexcept = default;
+    ScoreFileLock(ScoreFileLock&& other) noexcept
+        : files_(other.files_), target_(std::move(other.target_)), folder_(std::exchange(other.folder_, std::nullopt)) {}
     ScoreFileLock& operator=(ScoreFileLock&&) = delete;
     ~ScoreFileLock();
 
