@@ -122,9 +122,13 @@ void TForm1::buildControls() {
     Image1->move(8, 8);
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
     // The wheel over the board moves through the layers as Page Up and Page Down do.
+    // Several notches at once step as often, then show the board once.
     connect(Image1, &BoardWidget::wheelTurned, this, [this](int notches) {
-        for (; notches > 0; --notches) Button1Click();
-        for (; notches < 0; ++notches) Button2Click();
+        const int step = notches > 0 ? +1 : -1;
+        Outcome shown;
+        for (; notches != 0; notches -= step)
+            if (const Outcome moved = stepLayer(Game, step); moved.changed) shown = moved;
+        refresh(shown);
     });
 
     Button1 = named(new QPushButton("/\\", client), "Button1");
