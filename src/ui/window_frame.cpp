@@ -3,7 +3,76 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWindowStateChangeEvent>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+// Where the frame is not the window manager's to draw (Qt draws it itself on
+// Wayland, with every button whatever the flags say), its buttons still ask
+// for states the window cannot take. A compositor that has maximised a
+// window ends the program if the window's next frame does not fill the
+// configured size, and some never let it go back without such a frame. This
+// window keeps its size: it draws nothing more in such a state, and leaves
+// it by being shown anew, which starts it in the normal state.
+class FrameStateKeeper : public QObject {
+public:
+    FrameStateKeeper(QWidget& window, FrameButtons buttons) : QObject(&window), window_(window), buttons_(buttons) {
+        window.installEventFilter(this);
+        watch();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_) {
+            if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) watch();
+            // A frame without buttons closes nothing; the window's own
+            // buttons and the program still may.
+            if (event->type() == QEvent::Close && event->spontaneous() && buttons_ == FrameButtons::None) {
+                event->ignore();
+                return true;
+            }
+        } else if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+                   native_->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            window_.setUpdatesEnabled(false);
+            // Not while Qt is still taking the compositor's state as its own.
+            QMetaObject::invokeMethod(this, &FrameStateKeeper::showAnew, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // The native window is made when the widget is first shown, and made
+    // anew should it ever be destroyed.
+    void watch() {
+        QWindow* native = window_.windowHandle();
+        if (!native || native == native_) return;
+        native_ = native;
+        native->installEventFilter(this);
+        // A frame without buttons has no minimise either: the compositor
+        // is not told when it gives such a window back, if ever it does.
+        if (buttons_ == FrameButtons::None)
+            connect(native, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+                if (state == Qt::WindowMinimized)
+                    QMetaObject::invokeMethod(this, &FrameStateKeeper::showAnew, Qt::QueuedConnection);
+            });
+    }
+
+    void showAnew() {
+        window_.hide();
+        window_.setWindowState(Qt::WindowNoState);
+        window_.show();
+        window_.setUpdatesEnabled(true);
+    }
+
+    QWidget& window_;
+    FrameButtons buttons_;
+    QPointer<QWindow> native_;
+};
+
+void keepFrameButtons(QWidget& window, FrameButtons buttons) { new FrameStateKeeper(window, buttons); }
+}  // namespace
 
 #ifdef QUADERFELD_X11
 #include <QtGui/qguiapplication_platform.h>
@@ -82,6 +151,7 @@ private:
 
 void setFrameButtons(QWidget& window, FrameButtons buttons) {
     if (x11Connection()) new FrameHintsWriter(window, buttons);
+    keepFrameButtons(window, buttons);
 }
 
 namespace {
@@ -118,6 +188,6 @@ void setTransientFor(QWidget& window, QWidget& owner) {
     if (x11Connection()) new TransientForKeeper(window, owner);
 }
 #else
-void setFrameButtons(QWidget&, FrameButtons) {}
+void setFrameButtons(QWidget& window, FrameButtons buttons) { keepFrameButtons(window, buttons); }
 void setTransientFor(QWidget&, QWidget&) {}
 #endif

@@ -56,8 +56,10 @@ RunningGame::RunningGame(const QString& folder, const QStringList& extraEnvironm
     process_.start(program, arguments);
     started_ = process_.waitForStarted(10000) &&
                waitFor([this, scale] { return boardOrigin(screenshot(), scale).x() >= 0; });
-    // No window manager here to give the new window the keyboard: do what it would.
-    if (started_) started_ = xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))});
+    // No window manager here to give the new window the keyboard: do what it
+    // would. A Wayland compositor does it itself.
+    if (started_ && !extraEnvironment.contains("QT_QPA_PLATFORM=wayland"))
+        started_ = xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))});
 }
 
 RunningGame::~RunningGame() {

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "won_game.h"
+
+#include "engine/actions.h"
+#include "engine/mines.h"
+#include "view/geometry.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+// The game seeds its mines with the milliseconds since midnight; Qt's
+// timers run on the monotonic clock, which goes on.
+QStringList midnightForEver() {
+    QDirIterator libraries("/usr/lib", {"libfaketime.so.1"}, QDir::Files, QDirIterator::Subdirectories);
+    if (!libraries.hasNext()) return {};
+    // AddressSanitizer wants its own library loaded first; this one only
+    // answers for the clock.
+    return {"LD_PRELOAD=" + libraries.next(), "FAKETIME=2026-01-01 00:00:00", "DONT_FAKE_MONOTONIC=1",
+            "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+}
+
+namespace {
+constexpr CellPos FirstPress{2, 2, 0};
+}
+
+// The first press, then each free cell still closed.
+std::vector<CellPos> winningPresses() {
+    GameState game;
+    game.FieldMax = 4;
+    game.MineCount = 15;
+    ResetGame(game);
+    PlaceMines(game, FirstPress, makeSeededRandom(0));
+    std::vector<CellPos> presses{FirstPress};
+    MoveResult result = OpenCell(game, FirstPress);
+    for (int layer = 0; layer <= game.FieldMax; ++layer)
+        for (int row = 0; row <= game.FieldMax; ++row)
+            for (int column = 0; column <= game.FieldMax && result == MoveResult::InPlay; ++column) {
+                const CellPos cell{column, row, layer};
+                const std::int32_t value = fieldAt(game, cell);
+                if (isMine(value) || stateOf(value) == CellState::Open) continue;
+                presses.push_back(cell);
+                result = OpenCell(game, cell);
+            }
+    EXPECT_EQ(result, MoveResult::Won);
+    return presses;
+}
+
+// In one run of xdotool.
+void play(const RunningGame& game, const std::vector<CellPos>& presses) {
+    const QPoint origin = game.boardOrigin(screenshot());
+    GameState shown;
+    shown.FieldMax = 4;
+    QStringList commands;
+    for (const CellPos& cell : presses) {
+        for (; shown.Layer < cell.layer; ++shown.Layer)
+            commands << "key"
+                     << "Prior";
+        const PixelPos corner = cellTopLeft(shown, cell.column, cell.row);
+        commands << "mousemove" << QString::number(origin.x() + corner.x + 15)
+                 << QString::number(origin.y() + corner.y + 15) << "click"
+                 << "--delay"
+                 << "1"
+                 << "1";
+    }
+    ASSERT_TRUE(xdotool(commands));
+}
+
+std::vector<unsigned char> fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace e2e

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/cell.h"
+#include "x_session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A real win in the real program: the default game (edge 5, 15 mines) with
+// its mines where the test knows them.
+namespace e2e {
+
+// The environment that stops the game's clock at midnight UTC, so that it
+// seeds its mines with 0; empty without libfaketime.
+QStringList midnightForEver();
+inline constexpr const char* WithoutFaketime =
+    "needs libfaketime (Debian's faketime package) to know where the mines fall";
+
+// The presses that win that game, layer by layer.
+std::vector<CellPos> winningPresses();
+
+// Plays the presses through X: Page Up to each layer, a click in each cell.
+void play(const RunningGame& game, const std::vector<CellPos>& presses);
+
+// The bytes of a file, empty if it cannot be read.
+std::vector<unsigned char> fileBytes(const QString& path);
+
+// Where the record of the default game starts in the high-score file.
+constexpr std::size_t DefaultGameRecord = 20 * (16 + 5);
+
+}  // namespace e2e
