@@ -4,6 +4,7 @@
 #include "won_game.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,37 @@ TEST(PendingName, ASignalIgnoredWhenTheGameStartedStaysIgnored) {
     sendSignal(game, SIGTERM);
     EXPECT_TRUE(game.process().waitForFinished(10000));
     EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
+}
+
+TEST(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
+    const QStringList midnight = midnightForEver();
+    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
+    QTemporaryDir folder;
+    RunningGame game(folder.path(), midnight);
+    ASSERT_TRUE(game.started());
+    play(game, winningPresses());
+    unsigned long scoresWindow = 0;
+    ASSERT_TRUE(waitFor([&] { return (scoresWindow = windowNamed("Highscore")) != 0; }, 10s));
+    QString geometry;
+    ASSERT_TRUE(xdotool({"getwindowgeometry", "--shell", QString::number(scoresWindow)}, &geometry));
+    const QPoint window(geometry.section("X=", 1).section('\n', 0, 0).toInt(),
+                        geometry.section("Y=", 1).section('\n', 0, 0).toInt());
+    const auto list = [&] { return screenshot().copy(QRect(window + QPoint(0, 24), QSize(225, 233))); };
+
+    const QImage asked = list();
+    xdotool({"type", "Linie"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return fileBytes(folder.filePath("qufehisc.dat"))[DefaultGameRecord + 4] == 5; }));
+    QImage stored;
+    EXPECT_TRUE(waitFor([&] { return (stored = list()) != asked; }, 5s)) << "the new entry shows";
+    // OK, then the list opened from the menu, at its top.
+    xdotool({"mousemove", QString::number(window.x() + 60), QString::number(window.y() + 308), "click", "1"});
+    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") == 0; }));
+    xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))});
+    ASSERT_TRUE(chooseFromMenu("h", "h"));
+    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }));
+    QThread::msleep(300);
+    const QImage top = list();
+    EXPECT_TRUE(asked != top) << "while its name is asked for, the won game's line is in view";
+    EXPECT_TRUE(stored != top) << "once stored, the new entry is in view";
 }
