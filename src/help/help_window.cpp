@@ -3,10 +3,15 @@
 
 #include "widgets/fonts.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The help text's box, with two differences from Qt's own.
@@ -88,4 +93,29 @@ TForm3::TForm3(QWidget* parent)
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     Memo1->setPalette(palette);
     Memo1->setPlainText(HelpLines.join('\n'));
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    fitLinesToRows();
+    // Glyphs measure a little differently at each screen's pixel ratio.
+    if (!followsScreens_ && windowHandle()) {
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm3::fitLinesToRows);
+        followsScreens_ = true;
+    }
+    QWidget::showEvent(event);
+}
+
+// Each of the text's lines was written to fit the box on one row. The faces
+// that stand in for the design's are wider: where the widest line would
+// wrap, the face is drawn just as much narrower as it takes. The box still
+// wraps whatever a player types past its edge.
+void TForm3::fitLinesToRows() {
+    QFont font = this->font();
+    const QFontMetricsF metrics(font, Memo1->viewport());
+    qreal widest = 0;
+    for (const QString& line : HelpLines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The document's margins, and a pixel for the cursor at a line's end.
+    const qreal room = Memo1->viewport()->width() - 2 * Memo1->document()->documentMargin() - 1;
+    if (widest > room) font.setStretch(static_cast<int>(std::floor(100 * room / widest)));
+    Memo1->setFont(font);
 }

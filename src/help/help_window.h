@@ -19,4 +19,12 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fitLinesToRows();
+
+    bool followsScreens_ = false;
 };

@@ -9,7 +9,11 @@
 
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QStyleOptionButton>
 #include <QWindow>
 
@@ -191,17 +195,37 @@ TEST_F(MainWindowTest, AMinimisedHighScoreOrHelpWindowComesBack) {
     EXPECT_TRUE(Form2->isVisible());
 }
 
-TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
-    const QStringList designFaces{"MS Sans Serif", "Arial"};
-    for (const char* face : {"Liberation Sans", "DejaVu Sans"}) {
-        SCOPED_TRACE(face);
-        // The design's faces resolve as on a system that has only this one.
-        std::vector<QStringList> saved;
-        for (const QString& design : designFaces) {
-            saved.push_back(QFont::substitutes(design));
+namespace {
+// While it lives, the design's faces resolve as on a system that has only
+// this stand-in.
+class OnlyStandIn {
+public:
+    explicit OnlyStandIn(const QString& face) {
+        for (const QString& design : DesignFaces) {
+            saved_.push_back(QFont::substitutes(design));
             QFont::removeSubstitutions(design);
             QFont::insertSubstitution(design, face);
         }
+    }
+    ~OnlyStandIn() {
+        for (qsizetype i = 0; i < DesignFaces.size(); ++i) {
+            QFont::removeSubstitutions(DesignFaces[i]);
+            QFont::insertSubstitutions(DesignFaces[i], saved_[static_cast<std::size_t>(i)]);
+        }
+    }
+
+private:
+    inline static const QStringList DesignFaces{"MS Sans Serif", "Arial"};
+    std::vector<QStringList> saved_;
+};
+
+const char* const StandIns[] = {"Liberation Sans", "DejaVu Sans"};
+}  // namespace
+
+TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
+    for (const char* face : StandIns) {
+        SCOPED_TRACE(face);
+        const OnlyStandIn only(face);
         createWindow();
         const std::initializer_list<QWidget*> windows{form.get(), Form2, Form3};
         for (QWidget* window : windows) window->show();  // as the player sees them
@@ -221,10 +245,31 @@ TEST_F(MainWindowTest, NoLabelOrButtonCutsItsTextInEitherStandInFace) {
                     << button->text().toStdString();
             }
         }
-        for (qsizetype i = 0; i < designFaces.size(); ++i) {
-            QFont::removeSubstitutions(designFaces[i]);
-            QFont::insertSubstitutions(designFaces[i], saved[static_cast<std::size_t>(i)]);
+    }
+}
+
+TEST_F(MainWindowTest, EachLineOfTheHelpShowsOnOneRowInEitherStandInFaceOnEachScreen) {
+    for (const char* face : StandIns) {
+        const OnlyStandIn only(face);
+        createWindow();
+        QPlainTextEdit* text = Form3->Memo1;
+        const auto rowsOf = [&](const QTextBlock& block) {
+            static_cast<QPlainTextDocumentLayout*>(text->document()->documentLayout())->ensureBlockLayout(block);
+            return block.layout()->lineCount();
+        };
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            SCOPED_TRACE(face + (" at " + QString::number(screen->devicePixelRatio())).toStdString());
+            Form3->move(screen->geometry().topLeft() + QPoint(100, 100));
+            Hilfe1->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Form3->devicePixelRatioF() == screen->devicePixelRatio(); }));
+            EXPECT_EQ(text->geometry(), QRect(0, 0, 265, 313));
+            for (QTextBlock line = text->document()->begin(); line.isValid(); line = line.next())
+                EXPECT_EQ(rowsOf(line), 1) << line.text().toStdString();
+            Form3->hide();
         }
+        // What a player types past the box's edge still wraps.
+        text->appendPlainText("Eine Zeile, die ein Spieler schreibt, länger als der Kasten breit ist.");
+        EXPECT_GT(rowsOf(text->document()->lastBlock()), 1);
     }
 }
 
