@@ -53,7 +53,11 @@ QImage drawIcon(int size) {
 
     constexpr qreal Cell = 7, Depth = 6;
     const QRectF front(2.5, 9.5, 3 * Cell, 3 * Cell);  // on pixel centres: sharp one-pixel lines
+    // One device pixel wide at every size: scaled with the drawing, a line
+    // would be half a pixel at 16 (drawn in half tones) and a pixel and a
+    // half at 48 (one or two pixels, as it falls).
     QPen outline(Qt::black, 1);
+    outline.setCosmetic(true);
     outline.setJoinStyle(Qt::MiterJoin);
     painter.setPen(outline);
     painter.setBrush(QColor(128, 128, 128));  // the right-hand side
