@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     TForm1 Form1(reporter);  // creates the help and high-score windows after itself
     // Ended by a signal, the game ends as Alt+X ends it: a waiting name is stored.
     TerminationSignals endRequests;
-    QObject::connect(&endRequests, &TerminationSignals::received, &Form1, &QWidget::close);
+    QObject::connect(&endRequests, &TerminationSignals::received, &Form1, &TForm1::endFromOutside);
     Form1.show();
     return QApplication::exec();
 }

@@ -70,14 +70,20 @@ void TForm2::FormCreate() {
         // A file that cannot be written is listed all the same; the box says
         // at once that new entries cannot be saved.
         if (access.state == ScoreFileAccess::State::ReadOnly)
-            reporter_.report(ScoreIoError::fromSystem(access.writeError));
+            report(ScoreIoError::fromSystem(access.writeError));
     } catch (const ScoreIoError& error) {
-        reporter_.report(error);
+        report(error);
     }
 }
 
 void TForm2::ListScores() {
-    store_.LoadScores(Scores);
+    try {
+        store_.LoadScores(Scores);
+    } catch (const ScoreIoError& error) {
+        // A file cut short or damaged is listed as far as it holds entries.
+        if (error.kind() == ScoreIoError::Kind::ShortRead || error.kind() == ScoreIoError::Kind::Damaged) showScores();
+        throw;
+    }
     showScores();
 }
 
@@ -94,14 +100,17 @@ void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int3
     try {
         store_.LoadScores(Scores);
     } catch (const ScoreIoError& error) {
-        // The win is judged against what could be read all the same; its
-        // store reads the file again and keeps any better time there.
-        reporter_.report(error);
+        // The win is judged against what could be read all the same, what
+        // could not counting as default entries: a file that cannot be read
+        // at all keeps no win from its name. Its store reads the file again
+        // and keeps any better time there.
+        report(error);
     }
     if (!pending_.beats(Scores, won)) return;
     // A better time in another game must not push out a win still waiting
     // for its name: that one is stored first, by the name in the box.
-    if (pending_.othersWait(won)) storeWaitingTimes();
+    if (pending_.othersWait(won))
+        if (const auto failure = storeWaitingTimes()) report(*failure);
     pending_.wait(won);
     showWaiting(true);
     showLineOf(won);
@@ -118,15 +127,31 @@ void TForm2::Button2Click() {
         store_.clearScores(Scores);
         showScores();  // the table holds what the file now holds
     } catch (const ScoreIoError& error) {
-        reporter_.report(error);
+        report(error);
     }
 }
 
 void TForm2::Button3Click() {
-    if (pending_.waiting()) storeWaitingTimes();
+    if (const auto failure = storeWaitingTimes()) report(*failure);
 }
 
-void TForm2::storeWaitingTimes() {
+void TForm2::storeBeforeEnding() {
+    for (;;) {
+        const auto failure = storeWaitingTimes();
+        if (!failure || !reporter_.offerRetry(*failure)) return;
+    }
+}
+
+void TForm2::report(const ScoreIoError& error) {
+    if (error.kind() == ScoreIoError::Kind::Damaged) {
+        if (damageReported_) return;
+        damageReported_ = true;
+    }
+    reporter_.report(error);
+}
+
+std::optional<ScoreIoError> TForm2::storeWaitingTimes() {
+    if (!pending_.waiting()) return std::nullopt;
     // Composed first: a name pasted as "o" and a combining diaeresis is the
     // "ö" that Windows-1252 holds.
     const std::string name =
@@ -140,8 +165,9 @@ void TForm2::storeWaitingTimes() {
         showWaiting(false);
         showScores();  // the table holds what the file now holds
         showLineOf(waiting.back());
+        return std::nullopt;
     } catch (const ScoreIoError& error) {
-        reporter_.report(error);
+        return error;
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,8 +47,13 @@ public:
     // judged against what could be read.
     void OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time);
     // "Name eintragen": stores the waiting times by the name box's text.
-    // Also run when the program ends, so no won time is lost.
+    // Also run when the program is ended from outside (a signal, logging
+    // out), so no won time is lost that can be stored.
     void Button3Click();
+    // The program is to end at the player's word: stores the waiting times;
+    // while they cannot be stored, the player chooses between trying again
+    // and ending without them.
+    void storeBeforeEnding();
 
     const PendingEntry& pending() const { return pending_; }
 
@@ -64,8 +70,11 @@ private:
     // Scrolls the list to the line of a won game.
     void showLineOf(const WonTime& won);
     // Stores every waiting time, each as soon as it can; what cannot be
-    // stored keeps waiting, with the box saying why.
-    void storeWaitingTimes();
+    // stored keeps waiting. Returns the failure that stopped it, if any.
+    std::optional<ScoreIoError> storeWaitingTimes();
+    // Reports a failure; a damaged file once, not at every load until a
+    // store mends it.
+    void report(const ScoreIoError& error);
     // The name box and "Name eintragen" while a time waits, OK and
     // "Löschen" while none does.
     void showWaiting(bool waiting);
@@ -81,4 +90,5 @@ private:
     PendingEntry pending_;
     const ScoreStore store_;
     ErrorReporter& reporter_;
+    bool damageReported_ = false;
 };

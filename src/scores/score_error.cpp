@@ -27,6 +27,12 @@ ScoreIoError ScoreIoError::lockHeld() {
             "Die Datei ist gesperrt: eine andere Kopie des Spiels schreibt sie gerade. Bitte gleich noch einmal versuchen"};
 }
 
+ScoreIoError ScoreIoError::damaged() {
+    return {Kind::Damaged, 104,
+            "Die Datei ist beschädigt: Einträge mit unmöglichen Zeiten zählen als leere Einträge (9999 s), bis "
+            "der nächste Eintrag die Datei wieder in Ordnung bringt"};
+}
+
 std::string systemErrorMessage(int errorNumber) {
     switch (errorNumber) {
     case ENOENT: return "Datei oder Verzeichnis nicht gefunden";

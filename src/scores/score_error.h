@@ -5,12 +5,12 @@
 #include <string>
 
 // A failure of the high-score file. Short reads and writes, a file of the
-// wrong type and a lock another copy of the game holds have codes of their
-// own (100 to 103), kept apart from the operating system's error numbers,
+// wrong type, a lock another copy of the game holds and a file with entries
+// no game wrote have codes of their own (100 to 104), kept apart from the operating system's error numbers,
 // some of which are 100 and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
-    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld };
+    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged };
 
     static ScoreIoError fromSystem(int errorNumber);
     static ScoreIoError shortRead();
@@ -20,6 +20,9 @@ public:
     // Another copy of the game holds the file's lock for longer than a
     // window may wait.
     static ScoreIoError lockHeld();
+    // Entries with times no game can have (below 0 or above 9999 seconds),
+    // or a file of nothing but zero bytes: they count as empty entries.
+    static ScoreIoError damaged();
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }

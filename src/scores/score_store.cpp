@@ -30,6 +30,31 @@ bool takeRecords(const std::vector<std::uint8_t>& content, ScoreTable& table) {
     }
     return true;
 }
+
+
+// Entries no game can have written among the first `count` records: a time
+// below 0 or above 9999 seconds, or every record nothing but zero bytes,
+// which a crash leaves on some file systems. They become default entries;
+// returns whether there were any.
+bool emptyImpossibleEntries(ScoreTable& table, std::size_t count = RecordCount) {
+    bool allZero = count == RecordCount;
+    for (std::size_t n = 0; n < count && allZero; ++n)
+        allZero = std::all_of(table.record(n).bytes.begin(), table.record(n).bytes.end(),
+                              [](std::uint8_t byte) { return byte == 0; });
+    if (allZero) {
+        setAllDefault(table);  // over zero bytes: nothing else stays
+        return true;
+    }
+    bool found = false;
+    for (std::size_t n = 0; n < count; ++n) {
+        ScoreRecord& record = table.record(n);
+        if (record.time() >= 0 && record.time() <= 9999) continue;
+        record.bytes.fill(0);  // nothing of it stays, not even past its name
+        record.setDefault();
+        found = true;
+    }
+    return found;
+}
 }  // namespace
 
 bool ScoreStore::readTable(ScoreTable& table) const {
@@ -39,17 +64,18 @@ bool ScoreStore::readTable(ScoreTable& table) const {
         found = readFile(*files_, path_, ScoreFileSize, content);
     } catch (const ScoreIoError&) {
         takeRecords(content, table);
+        emptyImpossibleEntries(table, content.size() / RecordSize);
         throw;
     }
     if (!found) return false;
-    if (!takeRecords(content, table)) {
-        // A file cut short, as an interrupted save of another program may
-        // leave it: what it lacks counts as default entries, so that a win
-        // can still be judged and stored against the records it has.
-        setAllDefault(table);
-        takeRecords(content, table);
-        throw ScoreIoError::shortRead();
-    }
+    // A file cut short, as an interrupted save of another program may leave
+    // it: what it lacks counts as default entries, so that a win can still
+    // be judged and stored against the records it has.
+    setAllDefault(table);
+    const bool whole = takeRecords(content, table);
+    const bool damaged = emptyImpossibleEntries(table);
+    if (!whole) throw ScoreIoError::shortRead();
+    if (damaged) throw ScoreIoError::damaged();
     return true;
 }
 
@@ -98,13 +124,13 @@ void ScoreStore::clearScores(ScoreTable& table) const {
     resetUnder(lock, table);
 }
 
-// A file cut short is no reason to refuse a change, whose save makes the
-// file whole again.
+// A file cut short or damaged is no reason to refuse a change, whose save
+// makes the file whole and sound again.
 void ScoreStore::loadForChange(const ScoreFileLock&, ScoreTable& table) const {
     try {
         if (!readTable(table)) setAllDefault(table);
     } catch (const ScoreIoError& error) {
-        if (error.kind() != ScoreIoError::Kind::ShortRead) throw;
+        if (error.kind() != ScoreIoError::Kind::ShortRead && error.kind() != ScoreIoError::Kind::Damaged) throw;
     }
 }
 

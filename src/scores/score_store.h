@@ -36,7 +36,9 @@ public:
     // and the table takes the default entries. Any other failure is raised
     // after the records read before it have been taken. A file shorter than
     // 1280 bytes raises code 100, with the records past its end as default
-    // entries and the one it cuts holding the bytes it has.
+    // entries and the one it cuts holding the bytes it has. Entries no game
+    // wrote (see ScoreIoError::damaged) become default entries and raise
+    // code 104.
     void LoadScores(ScoreTable& table) const;
 
     // Writes the whole table as the file.
@@ -48,9 +50,9 @@ public:
     // The changes the player makes. Each reads the file as it is now,
     // changes only what it names and saves, with the file locked against
     // other copies of the game for the whole of it, so that no copy writes
-    // back a table it read before another copy's change. A file cut short is
-    // made whole, keeping every record it had. The table then holds what
-    // the file holds.
+    // back a table it read before another copy's change. A file cut short or
+    // damaged is made whole and sound, keeping every record that a game can
+    // have written. The table then holds what the file holds.
 
     // Stores a won time with the winner's name (Windows-1252, at most 13
     // bytes), unless the file meanwhile holds a time as good for that game:

@@ -44,6 +44,12 @@ struct ScoreRecord {
 // (size index - SmallestSizeIndex) * 16 + mine step.
 class ScoreTable {
 public:
+    // Every entry the default one, so that a win can be judged against a
+    // table no file could fill.
+    ScoreTable() {
+        for (ScoreRecord& record : records_) record.setDefault();
+    }
+
     ScoreRecord& operator()(int sizeIndex, int mineStep) { return records_[recordNumber(sizeIndex, mineStep)]; }
     const ScoreRecord& operator()(int sizeIndex, int mineStep) const {
         return records_[recordNumber(sizeIndex, mineStep)];

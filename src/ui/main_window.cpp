@@ -301,10 +301,18 @@ void TForm1::chooseFromBars() {
     refresh(chooseSettings(Game, ScrollBar2->value(), MineScrollMax - ScrollBar1->value()));
 }
 
+void TForm1::endFromOutside() {
+    endingFromOutside_ = true;
+    close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, whatever else is open; a
-    // won time still waiting for its name is stored first.
-    Form2->Button3Click();
+    // won time still waiting for its name is stored first. The player who
+    // ends it may try again where that fails; a request from outside cannot
+    // wait for an answer.
+    if (endingFromOutside_) Form2->Button3Click();
+    else Form2->storeBeforeEnding();
     event->accept();
     Form2->hide();
     Form3->hide();

@@ -68,6 +68,9 @@ public:
     const GameState& game() const { return Game; }
     // Tests script where the mines fall.
     void useRandomSource(RandomSource random) { random_ = std::move(random); }
+    // Ends the program at a request from outside (a signal): a waiting name
+    // is stored if it can be, without asking the player anything.
+    void endFromOutside();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,4 +134,5 @@ private:
     GameState Game;
     RandomSource random_;
     ErrorReporter& reporter_;
+    bool endingFromOutside_ = false;
 };

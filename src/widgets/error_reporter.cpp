@@ -4,6 +4,7 @@
 #include "scores/score_store.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 QString errorText(const ScoreIoError& error) {
     return QString("Die Highscore-Datei \"%1\" konnte nicht gelesen oder geschrieben werden.\n\nE/A-Fehler %2: %3")
@@ -14,4 +15,14 @@ QString errorText(const ScoreIoError& error) {
 
 void MessageBoxReporter::report(const ScoreIoError& error) {
     QMessageBox::critical(nullptr, "Quaderfeld", errorText(error), QMessageBox::Ok);
+}
+
+bool MessageBoxReporter::offerRetry(const ScoreIoError& error) {
+    QMessageBox box(QMessageBox::Critical, "Quaderfeld",
+                    errorText(error) + "\n\nDer Name ist noch nicht eingetragen.", QMessageBox::NoButton);
+    QPushButton* retry = box.addButton("&Noch einmal versuchen", QMessageBox::AcceptRole);
+    box.addButton("&Ohne Eintrag beenden", QMessageBox::DestructiveRole);
+    box.setDefaultButton(retry);
+    box.exec();
+    return box.clickedButton() == retry;
 }

@@ -11,13 +11,19 @@ class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     virtual void report(const ScoreIoError& error) = 0;
+    // The program is to end at the player's word while a won time cannot
+    // be stored: says why, and lets the player choose between trying again
+    // (true) and ending without the entry.
+    virtual bool offerRetry(const ScoreIoError& error) = 0;
 };
 
 // The program's reporter: a modal critical box captioned "Quaderfeld" with an
-// OK button; the program goes on afterwards.
+// OK button; the program goes on afterwards. Offering a retry, the box has
+// "Noch einmal versuchen" (the default) and "Ohne Eintrag beenden".
 class MessageBoxReporter : public ErrorReporter {
 public:
     void report(const ScoreIoError& error) override;
+    bool offerRetry(const ScoreIoError& error) override;
 };
 
 // What the box says: the code and the system's message.

@@ -13,6 +13,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -175,8 +178,10 @@ TEST_F(HighScoreWindow, AFileCutShortStillTakesTheWinAndIsMadeWhole) {
     create();
     for (const std::size_t size : {std::size_t{0}, std::size_t{1279}}) {
         SCOPED_TRACE(testing::Message() << "a file of " << size << " bytes");
+        // Records of 999 seconds by "Alt".
+        const unsigned char record[20] = {0xE7, 0x03, 0, 0, 3, 'A', 'l', 't'};
         std::vector<unsigned char> old(size);
-        for (std::size_t i = 0; i < size; ++i) old[i] = "Unknown"[i % 7];  // times far above any win
+        for (std::size_t i = 0; i < size; ++i) old[i] = record[i % 20];
         writeFile(scorePath, old);
         reporter.codes.clear();
         window->OfferEntry(3, 0, 25);
@@ -194,6 +199,61 @@ TEST_F(HighScoreWindow, AFileCutShortStillTakesTheWinAndIsMadeWhole) {
         }
         EXPECT_EQ(listed()[0], "4, 5, Kurt, 25s");
     }
+}
+
+TEST_F(HighScoreWindow, AFileThatCannotBeReadKeepsTheWinWaitingUntilItCanBe) {
+    const struct {
+        const char* name;
+        std::function<void()> spoil, mend;
+    } causes[] = {
+        {"a folder in its place", [&] { std::filesystem::create_directory(scorePath); },
+         [&] { std::filesystem::remove(scorePath); }},
+        {"a link to itself", [&] { std::filesystem::create_symlink(scorePath, scorePath); },
+         [&] { std::filesystem::remove(scorePath); }},
+        {"no right to read it",
+         [&] {
+             files.onOpen = [this](const char* path, int flags, unsigned mode) {
+                 return isScoreFile(path) ? fail(EACCES) : ::open(path, flags, mode);
+             };
+         },
+         [&] { files.restore(); }},
+    };
+    for (const auto& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        std::filesystem::remove(scorePath);  // the last cause's win
+        cause.spoil();  // from the start
+        reporter.codes.clear();
+        create();
+        window->OfferEntry(4, 5, 33);
+        ASSERT_EQ(reporter.codes.size(), 2u) << "the box says why, at the start and at the win";
+        ASSERT_TRUE(entryPending()) << "and the win waits for its name all the same";
+        enterName("Später");
+        EXPECT_EQ(reporter.codes.size(), 3u);
+        EXPECT_TRUE(entryPending());
+        cause.mend();
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        EXPECT_TRUE(browsing());
+        EXPECT_EQ(storedTable()(4, 5).time(), 33);
+    }
+}
+
+TEST_F(HighScoreWindow, ADamagedFileIsReportedOnceAndTheWinStoredOverIt) {
+    writeFile(scorePath, std::vector<unsigned char>(1280, 0));  // what a crash may leave
+    create();
+    EXPECT_EQ(reporter.codes, std::vector<int>{104});
+    EXPECT_EQ(listed()[0], "4, 5, Unknown, 9999s") << "an impossible entry counts as an empty one";
+    window->OfferEntry(4, 5, 33);
+    EXPECT_EQ(reporter.codes, std::vector<int>{104}) << "said once";
+    ASSERT_TRUE(entryPending()) << "judged against the empty entry";
+    enterName("Heil");
+    EXPECT_TRUE(browsing());
+    const auto file = fileBytes(scorePath);
+    ASSERT_EQ(file.size(), 1280u);
+    EXPECT_EQ(std::vector<unsigned char>(file.begin() + 20 * 21, file.begin() + 20 * 21 + 9),
+              (std::vector<unsigned char>{33, 0, 0, 0, 4, 'H', 'e', 'i', 'l'}));
+    EXPECT_EQ(std::vector<unsigned char>(file.begin(), file.begin() + 12),
+              (std::vector<unsigned char>{0x0F, 0x27, 0, 0, 7, 'U', 'n', 'k', 'n', 'o', 'w', 'n'}))
+        << "the other entries are sound again";
 }
 
 TEST_F(HighScoreWindow, AFailedStoreKeepsTheWinWaitingForASecondPress) {

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -26,15 +27,26 @@ using Bytes = std::vector<unsigned char>;
 
 const Bytes DefaultRecord{0x0F, 0x27, 0, 0, 0x07, 'U', 'n', 'k', 'n', 'o', 'w', 'n', 0, 0, 0, 0, 0, 0, 0, 0};
 
-// A file whose every byte tells its offset, so misplaced bytes show.
+// A file whose bytes tell their offsets, so misplaced bytes show; its times
+// stay within the 0 to 9999 seconds a game writes.
 Bytes countingBytes(std::size_t size) {
     Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+        if (i % RecordSize == 1) bytes[i] %= 0x27;
+        if (i % RecordSize == 2 || i % RecordSize == 3) bytes[i] = 0;
+    }
     return bytes;
 }
 
 std::int32_t timeAt(const Bytes& bytes, std::size_t at) {
     return static_cast<std::int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24);
+}
+
+std::set<std::size_t> allRecords() {
+    std::set<std::size_t> all;
+    for (std::size_t n = 0; n < RecordCount; ++n) all.insert(n);
+    return all;
 }
 
 Bytes recordOf(const ScoreTable& table, std::size_t n) { return {table.record(n).bytes.begin(), table.record(n).bytes.end()}; }
@@ -45,6 +57,7 @@ ScoreIoError::Kind kindOf(int code) {
     case 101: return ScoreIoError::Kind::ShortWrite;
     case 102: return ScoreIoError::Kind::NotRegularFile;
     case 103: return ScoreIoError::Kind::LockHeld;
+    case 104: return ScoreIoError::Kind::Damaged;
     default: return ScoreIoError::Kind::System;
     }
 }
@@ -653,4 +666,61 @@ TEST(ScoreError, EveryErrorTheFileCanMeetIsSaidInGermanInWordsOfItsOwn) {
     EXPECT_NE(std::string(ScoreIoError::lockHeld().what()).find("andere Kopie"), std::string::npos);
     EXPECT_EQ(std::string(ScoreIoError::fromSystem(EWOULDBLOCK).what()).find("andere Kopie"), std::string::npos)
         << "only a lock another copy holds is said to be one";
+}
+
+// Entries no game can have written, in files a crash or another program
+// may leave: they count as empty, the file is reported as damaged, wins are
+// judged against default entries there, and the next store writes a sound
+// file that keeps every record a game could have written.
+TEST_F(ScoreFile, ImpossibleEntriesCountAsEmptyAndTheNextStoreMendsTheFile) {
+    Bytes sound;
+    for (std::size_t n = 0; n < RecordCount; ++n) {
+        Bytes record = DefaultRecord;
+        record[0] = static_cast<unsigned char>(n);  // n seconds: each record its own
+        record[1] = 0;
+        sound.insert(sound.end(), record.begin(), record.end());
+    }
+    const auto withTime = [&](std::map<std::size_t, std::int32_t> times) {
+        Bytes bytes = sound;
+        for (const auto& [n, time] : times)
+            for (int i = 0; i < 4; ++i) bytes[n * RecordSize + i] = static_cast<unsigned char>(time >> (8 * i));
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        std::set<std::size_t> impossible;
+    } cases[] = {
+        {"all zero bytes", Bytes(ScoreFileSize, 0), allRecords()},
+        {"all 0xFF bytes (-1 s)", Bytes(ScoreFileSize, 0xFF), allRecords()},
+        {"two times out of range", withTime({{3, 10000}, {40, -5}}), {3, 40}},
+    };
+    constexpr std::size_t Won = 3;  // edge 4 with 8 mines
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(scorePath, c.file);
+        ScoreTable table;
+        expectFailure([&] { store.LoadScores(table); }, 104);
+        for (std::size_t n = 0; n < RecordCount; ++n)
+            EXPECT_EQ(recordOf(table, n), c.impossible.count(n) ? DefaultRecord : Bytes(c.file.begin() + n * RecordSize, c.file.begin() + (n + 1) * RecordSize)) << n;
+
+        ASSERT_TRUE(store.storeEntry(table, {3, 3, 500}, "Neu")) << "judged against an empty entry";
+        const Bytes file = fileBytes(scorePath);
+        ASSERT_EQ(file.size(), ScoreFileSize);
+        EXPECT_EQ(timeAt(file, Won * RecordSize), 500);
+        for (std::size_t n = 0; n < RecordCount; ++n) {
+            if (n == Won) continue;
+            const Bytes record(file.begin() + n * RecordSize, file.begin() + (n + 1) * RecordSize);
+            EXPECT_EQ(record, c.impossible.count(n) ? DefaultRecord : Bytes(c.file.begin() + n * RecordSize, c.file.begin() + (n + 1) * RecordSize)) << n;
+        }
+        EXPECT_NO_THROW(store.LoadScores(table)) << "the file is sound again";
+    }
+    // One record of zero bytes among sound ones could be a win in no time
+    // by a nameless player: it stays.
+    Bytes oneZeroRecord = sound;
+    std::fill_n(oneZeroRecord.begin() + 7 * RecordSize, RecordSize, 0);
+    writeFile(scorePath, oneZeroRecord);
+    ScoreTable table;
+    EXPECT_NO_THROW(store.LoadScores(table));
+    EXPECT_EQ(table.record(7).time(), 0);
 }

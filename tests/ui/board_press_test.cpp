@@ -5,6 +5,12 @@
 #include "main_window_fixture.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -111,33 +117,52 @@ TEST_F(MainWindowTest, AHighScoreFileCutShortIsReportedButTheWinStillCounts) {
 }
 
 TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
+    // Another copy holds the file's lock, frozen, until the player's answer.
+    std::optional<int> otherCopy;
+    const auto release = [&] {
+        if (otherCopy) ::close(*otherCopy);
+        otherCopy.reset();
+    };
     const struct {
-        bool fileBecomesAFolder;
-        std::vector<int> reported;
-    } cases[] = {{false, {}}, {true, {EISDIR}}};
+        const char* name;
+        bool lockHeld;
+        bool fromOutside;  // a signal
+        std::function<bool()> answer;
+        std::vector<int> offers, reported;
+        bool stored;
+    } cases[] = {
+        {"the save works", false, false, {}, {}, {}, true},
+        {"the player ends without the entry", true, false, [] { return false; }, {103}, {}, false},
+        {"the player tries again once the lock is free", true, false, [&] { release(); return true; }, {103}, {}, true},
+        {"the player tries again in vain, then ends", true, false, [n = 0]() mutable { return ++n < 2; }, {103, 103}, {}, false},
+        {"a signal asks nobody", true, true, {}, {}, {103}, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fileBecomesAFolder ? "the save fails" : "the save works");
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(inFolder());
         createWindow();
-        reporter.codes.clear();
+        reporter = RecordingReporter();
+        if (c.answer) reporter.retry = c.answer;
         mines(instantWinMines(4, 15));
         press(0, 4);
         ASSERT_TRUE(Form2->pending().waiting());
         scoreControl<QLineEdit>("Edit1")->setText("Quitter");
-        if (c.fileBecomesAFolder) {
-            std::filesystem::remove(inFolder());
-            std::filesystem::create_directory(inFolder());
+        if (c.lockHeld) {
+            otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_EQ(::flock(*otherCopy, LOCK_EX | LOCK_NB), 0);
         }
-        Ende1->trigger();
+        if (c.fromOutside) form->endFromOutside();
+        else Ende1->trigger();
+        release();
         EXPECT_FALSE(form->isVisible() || Form2->isVisible());
-        EXPECT_EQ(reporter.codes, c.reported) << "a failed save shows the box before the end";
-        if (!c.fileBecomesAFolder) {
-            const auto file = fileBytes(inFolder());
-            ASSERT_EQ(file.size(), 1280u);
-            const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
-            EXPECT_EQ(std::vector<unsigned char>(file.begin() + at, file.begin() + at + 12),
-                      (std::vector<unsigned char>{0, 0, 0, 0, 7, 'Q', 'u', 'i', 't', 't', 'e', 'r'}));
-        }
+        EXPECT_EQ(reporter.offers, c.offers);
+        EXPECT_EQ(reporter.codes, c.reported);
+        const auto file = fileBytes(inFolder());
+        ASSERT_EQ(file.size(), 1280u);
+        const std::size_t at = 20 * (16 + 5);  // edge 5, 15 mines
+        const std::vector<unsigned char> stored{0, 0, 0, 0, 7, 'Q', 'u', 'i', 't', 't', 'e', 'r'};
+        const std::vector<unsigned char> unknown{0x0F, 0x27, 0, 0, 7, 'U', 'n', 'k', 'n', 'o', 'w', 'n'};
+        EXPECT_EQ(std::vector<unsigned char>(file.begin() + at, file.begin() + at + 12), c.stored ? stored : unknown);
     }
 }
 
