@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace e2e {
 
 namespace {
@@ -61,11 +63,21 @@ const QPoint IconOffset(8, 4);
 QImage frameIcon(const QImage& screen, QPoint corner) { return screen.copy(QRect(corner + IconOffset, QSize(22, 22))); }
 
 std::vector<QPoint> waylandFrameCorners(const QImage& screen, const QImage& icon) {
+    // Compared line by line in place: the screen is scanned often.
+    const auto rowsMatch = [&](int x, int y) {
+        for (int row = 0; row < icon.height(); ++row)
+            if (std::memcmp(reinterpret_cast<const QRgb*>(screen.constScanLine(y + row)) + x, icon.constScanLine(row),
+                            static_cast<std::size_t>(icon.width()) * sizeof(QRgb)) != 0)
+                return false;
+        return true;
+    };
+    const QRgb first = icon.pixel(0, 0);
     std::vector<QPoint> corners;
-    for (int y = 0; y + icon.height() <= screen.height(); ++y)
+    for (int y = 0; y + icon.height() <= screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
         for (int x = 0; x + icon.width() <= screen.width(); ++x)
-            if (screen.pixel(x, y) == icon.pixel(0, 0) && screen.copy(x, y, icon.width(), icon.height()) == icon)
-                corners.push_back(QPoint(x, y) - IconOffset);
+            if (line[x] == first && rowsMatch(x, y)) corners.push_back(QPoint(x, y) - IconOffset);
+    }
     return corners;
 }
 

@@ -3,12 +3,17 @@
 // the game is ended before it is stored.
 #include "won_game.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -102,4 +107,80 @@ TEST(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
     const QImage top = list();
     EXPECT_TRUE(asked != top) << "while its name is asked for, the won game's line is in view";
     EXPECT_TRUE(stored != top) << "once stored, the new entry is in view";
+}
+
+namespace {
+// Waits for the game's message box over its main window and answers it with
+// Return, its default button.
+bool answerBox(unsigned long mainWindow) {
+    unsigned long box = 0;
+    return waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s) &&
+           xdotool({"windowfocus", QString::number(box), "key", "Return"}) &&
+           waitFor([&] { return otherWindowNamed("Quaderfeld", mainWindow) == 0; }, 10s);
+}
+
+std::vector<unsigned char> defaultGamesRecord(const QString& path) {
+    const std::vector<unsigned char> file = fileBytes(path);
+    if (file.size() != 1280) return {};
+    return {file.begin() + DefaultGameRecord, file.begin() + DefaultGameRecord + 20};
+}
+}  // namespace
+
+// The file turns into a folder before the win, then into what a crash
+// leaves (zero bytes), then the name is stored over it.
+TEST(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) {
+    const QStringList midnight = midnightForEver();
+    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
+    QTemporaryDir folder;
+    const QString scores = folder.filePath("qufehisc.dat");
+    RunningGame game(folder.path(), midnight);
+    ASSERT_TRUE(game.started());
+    const unsigned long mainWindow = windowNamed("Quaderfeld");
+    ASSERT_TRUE(QFile::remove(scores) && QDir(folder.path()).mkdir("qufehisc.dat"));
+
+    play(game, winningPresses());
+    ASSERT_TRUE(answerBox(mainWindow)) << "the box says the file cannot be read";
+    const unsigned long scoresWindow = windowNamed("Highscore");
+    ASSERT_NE(scoresWindow, 0u) << "the win asks for its name all the same";
+    xdotool({"windowfocus", QString::number(scoresWindow), "type", "Geduld"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(answerBox(mainWindow)) << "the store fails, and says so";
+
+    ASSERT_TRUE(QDir(folder.path()).rmdir("qufehisc.dat"));
+    QFile zeros(scores);
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.write(QByteArray(1280, '\0')) == 1280);
+    zeros.close();
+    xdotool({"windowfocus", QString::number(scoresWindow), "key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return defaultGamesRecord(scores).size() == 20 && defaultGamesRecord(scores)[4] == 6; }))
+        << "stored once the file can be read";
+    const std::vector<unsigned char> record = defaultGamesRecord(scores);
+    EXPECT_EQ(std::string(record.begin() + 5, record.begin() + 11), "Geduld");
+    const std::vector<unsigned char> file = fileBytes(scores);
+    EXPECT_EQ(std::vector<unsigned char>(file.begin(), file.begin() + 12),
+              (std::vector<unsigned char>{0x0F, 0x27, 0, 0, 7, 'U', 'n', 'k', 'n', 'o', 'w', 'n'}))
+        << "the zero bytes' entries are empty ones now";
+}
+
+// Another copy holds the file's lock, frozen; this one ends by Alt+X.
+TEST(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
+    const QStringList midnight = midnightForEver();
+    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
+    QTemporaryDir folder;
+    RunningGame game(folder.path(), midnight);
+    ASSERT_TRUE(game.started());
+    const unsigned long mainWindow = windowNamed("Quaderfeld");
+    play(game, winningPresses());
+    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 10s));
+
+    const int otherCopy = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    xdotool({"key", "alt+x"});
+    unsigned long box = 0;
+    ASSERT_TRUE(waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s))
+        << "the game asks instead of ending without the entry";
+    EXPECT_EQ(game.process().state(), QProcess::Running);
+    ::close(otherCopy);
+    xdotool({"windowfocus", QString::number(box), "key", "Return"});  // "Noch einmal versuchen"
+    ASSERT_TRUE(game.process().waitForFinished(10000));
+    EXPECT_EQ(defaultGamesRecord(folder.filePath("qufehisc.dat"))[4], 8) << "\"Gewinner\" stored, then the end";
 }

@@ -46,6 +46,14 @@ unsigned long windowNamed(const QString& title) {
     return ids.split('\n').first().toULong();
 }
 
+unsigned long otherWindowNamed(const QString& title, unsigned long other) {
+    QString ids;
+    if (!xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &ids)) return 0;
+    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+        if (id.toULong() != other) return id.toULong();
+    return 0;
+}
+
 RunningGame::RunningGame(const QString& folder, const QStringList& extraEnvironment, qreal scale, const QString& program,
                          const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -72,14 +80,18 @@ RunningGame::~RunningGame() {
 QPoint RunningGame::boardOrigin(const QImage& screen, qreal scale) const {
     // The top-left corner of the board's black frame, its lines t pixels
     // wide, with sky inside it.
+    // Read by lines, not pixel by pixel: the sanitizers' build of this
+    // test scans whole screens many times.
     constexpr QRgb Black = 0xff000000, Aqua = 0xff00ffff;
     const int t = std::max(1, static_cast<int>(std::lround(scale)));
-    for (int y = 0; y < screen.height() - t - 1; ++y)
+    const auto line = [&](int y) { return reinterpret_cast<const QRgb*>(screen.constScanLine(y)); };
+    for (int y = 0; y < screen.height() - t - 1; ++y) {
+        const QRgb *top = line(y), *inside = line(y + t), *below = line(y + t + 1);
         for (int x = 0; x < screen.width() - t - 1; ++x)
-            if (screen.pixel(x, y) == Black && screen.pixel(x + t, y + t) == Aqua &&
-                screen.pixel(x + t, y) == Black && screen.pixel(x, y + t) == Black &&
-                screen.pixel(x + t + 1, y + t + 1) == Aqua)
+            if (top[x] == Black && inside[x + t] == Aqua && top[x + t] == Black && inside[x] == Black &&
+                below[x + t + 1] == Aqua)
                 return {x, y};
+    }
     return {-1, -1};
 }
 

@@ -27,6 +27,9 @@ bool chooseFromMenu(const QString& menuKey, const QString& itemKey);
 
 // The id of the visible window with exactly this title, or 0.
 unsigned long windowNamed(const QString& title);
+// A visible window with this title other than `other`, as a message box of
+// the game is captioned like its main window; 0 if there is none.
+unsigned long otherWindowNamed(const QString& title, unsigned long other);
 
 // The game, started in a folder of the test's choosing.
 class RunningGame {
