@@ -126,6 +126,7 @@ void TForm2::Button2Click() {
     try {
         store_.clearScores(Scores);
         showScores();  // the table holds what the file now holds
+        reportUnlockedChanges();
     } catch (const ScoreIoError& error) {
         report(error);
     }
@@ -140,6 +141,12 @@ void TForm2::storeBeforeEnding() {
         const auto failure = storeWaitingTimes();
         if (!failure || !reporter_.offerRetry(*failure)) return;
     }
+}
+
+void TForm2::reportUnlockedChanges() {
+    if (!store_.changedUnlocked() || unlockedReported_) return;
+    unlockedReported_ = true;
+    reporter_.report(ScoreIoError::unlocked());
 }
 
 void TForm2::report(const ScoreIoError& error) {
@@ -165,6 +172,7 @@ std::optional<ScoreIoError> TForm2::storeWaitingTimes() {
         showWaiting(false);
         showScores();  // the table holds what the file now holds
         showLineOf(waiting.back());
+        reportUnlockedChanges();
         return std::nullopt;
     } catch (const ScoreIoError& error) {
         return error;

@@ -75,6 +75,8 @@ private:
     // Reports a failure; a damaged file once, not at every load until a
     // store mends it.
     void report(const ScoreIoError& error);
+    // Says once that changes are saved without a lock, where that is so.
+    void reportUnlockedChanges();
     // The name box and "Name eintragen" while a time waits, OK and
     // "Löschen" while none does.
     void showWaiting(bool waiting);
@@ -91,4 +93,5 @@ private:
     const ScoreStore store_;
     ErrorReporter& reporter_;
     bool damageReported_ = false;
+    bool unlockedReported_ = false;
 };

@@ -189,6 +189,7 @@ mode_t newFileMode() {
 void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> content, std::size_t recordSize) {
     FileSystem& files = lock.files();
     const fs::path& target = lock.target();
+    lock.confirm();
     if (lock.held()) removeLeftovers(target);
     std::optional<FileDescriptor> existing = FileDescriptor::openExisting(files, target.c_str(), O_RDWR);
     mode_t mode = newFileMode();

@@ -33,6 +33,12 @@ ScoreIoError ScoreIoError::damaged() {
             "der nächste Eintrag die Datei wieder in Ordnung bringt"};
 }
 
+ScoreIoError ScoreIoError::unlocked() {
+    return {Kind::Unlocked, 105,
+            "Der Eintrag ist gespeichert, aber ohne Sperre: dieser Ordner erlaubt keine. Speichern zwei Kopien des "
+            "Spiels hier zugleich, kann die eine den Eintrag der anderen überschreiben"};
+}
+
 std::string systemErrorMessage(int errorNumber) {
     switch (errorNumber) {
     case ENOENT: return "Datei oder Verzeichnis nicht gefunden";

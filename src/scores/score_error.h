@@ -5,12 +5,13 @@
 #include <string>
 
 // A failure of the high-score file. Short reads and writes, a file of the
-// wrong type, a lock another copy of the game holds and a file with entries
-// no game wrote have codes of their own (100 to 104), kept apart from the operating system's error numbers,
+// wrong type, a lock another copy of the game holds, a file with entries no
+// game wrote and a change saved without a lock have codes of their own (100
+// to 105), kept apart from the operating system's error numbers,
 // some of which are 100 and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
-    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged };
+    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged, Unlocked };
 
     static ScoreIoError fromSystem(int errorNumber);
     static ScoreIoError shortRead();
@@ -23,6 +24,9 @@ public:
     // Entries with times no game can have (below 0 or above 9999 seconds),
     // or a file of nothing but zero bytes: they count as empty entries.
     static ScoreIoError damaged();
+    // Not a failure, but said as one, once: a change was saved without a
+    // lock, where the folder allows none.
+    static ScoreIoError unlocked();
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }

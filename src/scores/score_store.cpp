@@ -80,15 +80,11 @@ bool ScoreStore::readTable(ScoreTable& table) const {
 }
 
 ScoreFileLock ScoreStore::lockForChange() const {
-    try {
-        return ScoreFileLock::take(*files_, path_, LockPatience);
-    } catch (const ScoreIoError& error) {
-        // A folder that cannot be opened, or a file system without locks:
-        // the change goes on unlocked, as it did before locks were. Only a
-        // lock that another copy holds stops it.
-        if (error.kind() == ScoreIoError::Kind::LockHeld) throw;
-        return ScoreFileLock::none(*files_, path_);
-    }
+    ScoreFileLock lock = ScoreFileLock::take(*files_, path_, LockPatience);
+    // Where no lock can be had at all the change goes on, as it did before
+    // locks were; the window says so.
+    if (!lock.held()) changedUnlocked_ = true;
+    return lock;
 }
 
 void ScoreStore::LoadScores(ScoreTable& table) const {

@@ -63,6 +63,10 @@ public:
     // Resets every entry of the file, as ResetScores does.
     void clearScores(ScoreTable& table) const;
 
+    // Whether a change was made without a lock, where the folder allows
+    // none: other copies of the game may then write over it.
+    bool changedUnlocked() const { return changedUnlocked_; }
+
 private:
     ScoreFileLock lockForChange() const;
     void loadForChange(const ScoreFileLock& lock, ScoreTable& table) const;
@@ -73,4 +77,5 @@ private:
 
     std::string path_;
     FileSystem* files_;  // a pointer, so that a store can be assigned
+    mutable bool changedUnlocked_ = false;
 };

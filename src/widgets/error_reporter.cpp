@@ -7,6 +7,10 @@
 #include <QPushButton>
 
 QString errorText(const ScoreIoError& error) {
+    if (error.kind() == ScoreIoError::Kind::Unlocked)
+        return QString("Die Highscore-Datei \"%1\" kann nicht gegen andere Kopien des Spiels gesperrt werden.\n\n%2.")
+            .arg(ScoreFileName)
+            .arg(QString::fromUtf8(error.what()));
     return QString("Die Highscore-Datei \"%1\" konnte nicht gelesen oder geschrieben werden.\n\nE/A-Fehler %2: %3")
         .arg(ScoreFileName)
         .arg(error.code())

@@ -256,6 +256,25 @@ TEST_F(HighScoreWindow, ADamagedFileIsReportedOnceAndTheWinStoredOverIt) {
         << "the other entries are sound again";
 }
 
+TEST_F(HighScoreWindow, WhereNoLockCanBeHadTheWindowSaysSoOnce) {
+    create();
+    // A folder that can be neither opened nor given a file, on a file
+    // system without locks.
+    files.onOpen = [](const char* path, int flags, unsigned mode) {
+        const std::string name = path;
+        if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked")) return fail(EACCES);
+        return ::open(path, flags, mode);
+    };
+    files.onFlock = [](int, int) { return fail(ENOLCK); };
+    for (const int mineStep : {0, 1}) {
+        window->OfferEntry(4, mineStep, 40);
+        enterName("Offen");
+        EXPECT_TRUE(browsing()) << "stored all the same";
+    }
+    EXPECT_EQ(reporter.codes, std::vector<int>{105});
+    EXPECT_EQ(storedTable()(4, 1).time(), 40);
+}
+
 TEST_F(HighScoreWindow, AFailedStoreKeepsTheWinWaitingForASecondPress) {
     create();
     window->OfferEntry(4, 5, 33);

@@ -58,6 +58,7 @@ ScoreIoError::Kind kindOf(int code) {
     case 102: return ScoreIoError::Kind::NotRegularFile;
     case 103: return ScoreIoError::Kind::LockHeld;
     case 104: return ScoreIoError::Kind::Damaged;
+    case 105: return ScoreIoError::Kind::Unlocked;
     default: return ScoreIoError::Kind::System;
     }
 }
@@ -628,11 +629,12 @@ TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
     EXPECT_EQ(folderEntries(), afterCleaning);
     for (const auto& name : kept) EXPECT_EQ(fileBytes(inFolder(name)), (Bytes{1, 2, 3})) << name;
 
-    // Where the file system has no locks, a live copy may be writing one.
+    // Where the file system has no locks, the lock file made exclusively
+    // keeps other copies out as well, and goes with the lock.
     plant();
     files.onFlock = [](int, int) { return fail(ENOLCK); };
     store.ResetScores(table);
-    EXPECT_EQ(folderEntries().size(), afterCleaning.size() + leftovers.size());
+    EXPECT_EQ(folderEntries(), afterCleaning);
 }
 
 TEST(ScoreError, EveryErrorTheFileCanMeetIsSaidInGermanInWordsOfItsOwn) {
@@ -661,7 +663,9 @@ TEST(ScoreError, EveryErrorTheFileCanMeetIsSaidInGermanInWordsOfItsOwn) {
     } own[] = {{ScoreIoError::shortRead(), 100},
                {ScoreIoError::shortWrite(), 101},
                {ScoreIoError::notRegularFile(), 102},
-               {ScoreIoError::lockHeld(), 103}};
+               {ScoreIoError::lockHeld(), 103},
+               {ScoreIoError::damaged(), 104},
+               {ScoreIoError::unlocked(), 105}};
     for (const auto& o : own) EXPECT_EQ(o.error.code(), o.code);
     EXPECT_NE(std::string(ScoreIoError::lockHeld().what()).find("andere Kopie"), std::string::npos);
     EXPECT_EQ(std::string(ScoreIoError::fromSystem(EWOULDBLOCK).what()).find("andere Kopie"), std::string::npos)
