@@ -728,3 +728,31 @@ TEST_F(ScoreFile, ImpossibleEntriesCountAsEmptyAndTheNextStoreMendsTheFile) {
     EXPECT_NO_THROW(store.LoadScores(table));
     EXPECT_EQ(table.record(7).time(), 0);
 }
+
+// On a file system without locks the lock is a file made exclusively: one a
+// killed copy left is taken over once stale, and a copy whose lock was taken
+// over while it stood still saves nothing.
+TEST_F(ScoreFile, WithoutLocksALockFileLeftBehindIsTakenOverOnceStale) {
+    files.onFlock = [](int, int) { return fail(ENOLCK); };
+    const std::string lockFile = scorePath + ".locked";
+    ScoreTable table;
+    store.ResetScores(table);
+    writeFile(lockFile, {});
+    const Bytes before = fileBytes(scorePath);
+    expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+    EXPECT_EQ(fileBytes(scorePath), before) << "a fresh lock file is another copy's";
+
+    namespace fs = std::filesystem;
+    fs::last_write_time(lockFile, fs::file_time_type::clock::now() - ScoreFileLock::StaleAfter - std::chrono::seconds(1));
+    EXPECT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo")) << "a stale one is taken over";
+    EXPECT_FALSE(fs::exists(lockFile)) << "and goes with the lock";
+
+    const ScoreFileLock standingStill = ScoreFileLock::take(files, scorePath, std::chrono::milliseconds(0));
+    ASSERT_TRUE(standingStill.held());
+    fs::remove(lockFile);
+    writeFile(lockFile, {});  // another copy took it over meanwhile
+    const Bytes stored = fileBytes(scorePath);
+    expectFailure([&] { replaceContent(standingStill, Bytes(ScoreFileSize, 1), RecordSize); }, 103);
+    EXPECT_EQ(fileBytes(scorePath), stored);
+    EXPECT_TRUE(fs::exists(lockFile)) << "the other copy's lock stays";
+}
