@@ -55,7 +55,10 @@ public:
 private:
     ScoreFileLock(FileSystem& files, std::filesystem::path target, std::optional<FileDescriptor> locked,
                   std::filesystem::path exclusiveFile = {})
-        : files_(files), target_(std::move(target)), locked_(std::move(locked)), exclusiveFile_(std::move(exclusiveFile)) {}
+        : files_(files),
+          target_(std::move(target)),
+          locked_(std::move(locked)),
+          exclusiveFile_(std::move(exclusiveFile)) {}
     static std::optional<ScoreFileLock> takeExclusiveFile(FileSystem& files, const std::filesystem::path& target,
                                                           std::chrono::milliseconds patience);
     bool ownsExclusiveFile() const;

@@ -61,7 +61,8 @@ ScoreFileLock ScoreFileLock::take(FileSystem& files, const std::string& path, st
     fs::path target = finalTarget(path);
     if (std::optional<FileDescriptor> file = lockable(files, target))
         if (lockWithPatience(files, *file, patience)) return {files, std::move(target), std::move(file)};
-    if (std::optional<ScoreFileLock> exclusive = takeExclusiveFile(files, target, patience)) return std::move(*exclusive);
+    if (std::optional<ScoreFileLock> exclusive = takeExclusiveFile(files, target, patience))
+        return std::move(*exclusive);
     return {files, std::move(target), std::nullopt};
 }
 

@@ -36,22 +36,17 @@ struct Signal {
     int number;
 };
 void PrintTo(const Signal& signal, std::ostream* out) { *out << signal.name; }
-class EndingBySignal : public testing::TestWithParam<Signal> {};
+class EndingBySignal : public WonGameTest, public testing::WithParamInterface<Signal> {};
 
 TEST_P(EndingBySignal, StoresTheWaitingNameFirst) {
-    const QStringList midnight = midnightForEver();
-    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
-    QTemporaryDir folder;
-    RunningGame game(folder.path(), midnight);
-    ASSERT_TRUE(game.started());
-    play(game, winningPresses());
-    // The win shows the high-score window with the name box ("Gewinner").
-    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 10s));
-    sendSignal(game, GetParam().number);
-    ASSERT_TRUE(game.process().waitForFinished(10000));
-    EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit) << "ended as Alt+X ends it";
+    start();
+    win();
+    ASSERT_TRUE(nameAsked()) << "with the name box (\"Gewinner\")";
+    sendSignal(*game, GetParam().number);
+    ASSERT_TRUE(game->process().waitForFinished(10000));
+    EXPECT_EQ(game->process().exitStatus(), QProcess::NormalExit) << "ended as Alt+X ends it";
 
-    const std::vector<unsigned char> file = fileBytes(folder.filePath("qufehisc.dat"));
+    const std::vector<unsigned char> file = fileBytes(scorePath());
     ASSERT_EQ(file.size(), 1280u);
     const std::size_t at = DefaultGameRecord;
     const int time = file[at] | file[at + 1] << 8;
@@ -64,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(PendingName, EndingBySignal,
                          testing::Values(Signal{"SIGTERM", SIGTERM}, Signal{"SIGHUP", SIGHUP}, Signal{"SIGINT", SIGINT}),
                          [](const testing::TestParamInfo<Signal>& info) { return std::string(info.param.name); });
 
-TEST(PendingName, ASignalIgnoredWhenTheGameStartedStaysIgnored) {
+TEST(IgnoredSignal, StaysIgnoredWhenTheGameStartedWithIt) {
     QTemporaryDir folder;
     // As `nohup` starts it: the game is to outlive its terminal.
     RunningGame game(folder.path(), {}, 1, "sh", {"-c", "trap '' HUP; exec \"$0\"", QUADERFELD_EXECUTABLE});
@@ -76,15 +71,13 @@ TEST(PendingName, ASignalIgnoredWhenTheGameStartedStaysIgnored) {
     EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
 }
 
-TEST(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
-    const QStringList midnight = midnightForEver();
-    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
-    QTemporaryDir folder;
-    RunningGame game(folder.path(), midnight);
-    ASSERT_TRUE(game.started());
-    play(game, winningPresses());
-    unsigned long scoresWindow = 0;
-    ASSERT_TRUE(waitFor([&] { return (scoresWindow = windowNamed("Highscore")) != 0; }, 10s));
+using PendingName = WonGameTest;
+
+TEST_F(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
+    start();
+    win();
+    ASSERT_TRUE(nameAsked());
+    const unsigned long scoresWindow = windowNamed("Highscore");
     QString geometry;
     ASSERT_TRUE(xdotool({"getwindowgeometry", "--shell", QString::number(scoresWindow)}, &geometry));
     const QPoint window(geometry.section("X=", 1).section('\n', 0, 0).toInt(),
@@ -94,7 +87,7 @@ TEST(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
     const QImage asked = list();
     xdotool({"type", "Linie"});
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitFor([&] { return fileBytes(folder.filePath("qufehisc.dat"))[DefaultGameRecord + 4] == 5; }));
+    ASSERT_TRUE(waitFor([&] { return fileBytes(scorePath())[DefaultGameRecord + 4] == 5; }));
     QImage stored;
     EXPECT_TRUE(waitFor([&] { return (stored = list()) != asked; }, 5s)) << "the new entry shows";
     // OK, then the list opened from the menu, at its top.
@@ -128,17 +121,13 @@ std::vector<unsigned char> defaultGamesRecord(const QString& path) {
 
 // The file turns into a folder before the win, then into what a crash
 // leaves (zero bytes), then the name is stored over it.
-TEST(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) {
-    const QStringList midnight = midnightForEver();
-    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
-    QTemporaryDir folder;
-    const QString scores = folder.filePath("qufehisc.dat");
-    RunningGame game(folder.path(), midnight);
-    ASSERT_TRUE(game.started());
+TEST_F(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) {
+    const QString scores = scorePath();
+    start();
     const unsigned long mainWindow = windowNamed("Quaderfeld");
     ASSERT_TRUE(QFile::remove(scores) && QDir(folder.path()).mkdir("qufehisc.dat"));
 
-    play(game, winningPresses());
+    win();
     ASSERT_TRUE(answerBox(mainWindow)) << "the box says the file cannot be read";
     const unsigned long scoresWindow = windowNamed("Highscore");
     ASSERT_NE(scoresWindow, 0u) << "the win asks for its name all the same";
@@ -162,15 +151,11 @@ TEST(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) {
 }
 
 // Another copy holds the file's lock, frozen; this one ends by Alt+X.
-TEST(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
-    const QStringList midnight = midnightForEver();
-    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
-    QTemporaryDir folder;
-    RunningGame game(folder.path(), midnight);
-    ASSERT_TRUE(game.started());
+TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
+    start();
     const unsigned long mainWindow = windowNamed("Quaderfeld");
-    play(game, winningPresses());
-    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 10s));
+    win();
+    ASSERT_TRUE(nameAsked());
 
     const int otherCopy = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
@@ -178,9 +163,9 @@ TEST(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
     unsigned long box = 0;
     ASSERT_TRUE(waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s))
         << "the game asks instead of ending without the entry";
-    EXPECT_EQ(game.process().state(), QProcess::Running);
+    EXPECT_EQ(game->process().state(), QProcess::Running);
     ::close(otherCopy);
     xdotool({"windowfocus", QString::number(box), "key", "Return"});  // "Noch einmal versuchen"
-    ASSERT_TRUE(game.process().waitForFinished(10000));
-    EXPECT_EQ(defaultGamesRecord(folder.filePath("qufehisc.dat"))[4], 8) << "\"Gewinner\" stored, then the end";
+    ASSERT_TRUE(game->process().waitForFinished(10000));
+    EXPECT_EQ(defaultGamesRecord(scorePath())[4], 8) << "\"Gewinner\" stored, then the end";
 }

@@ -4,7 +4,6 @@
 #include "nested_weston.h"
 #include "won_game.h"
 
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,20 +22,18 @@ void press(QPoint where) {
 }
 }  // namespace
 
-TEST(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
-    const QStringList midnight = midnightForEver();
-    if (midnight.isEmpty()) GTEST_SKIP() << WithoutFaketime;
+using OnWayland = WonGameTest;
+
+TEST_F(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
     NestedWeston weston;
     ASSERT_TRUE(weston.started());
-    QTemporaryDir folder;
-    RunningGame game(folder.path(), midnight + weston.clientEnvironment());
-    ASSERT_TRUE(game.started());
+    start(weston.clientEnvironment());
     // The board sits 8 pixels into the window, which has a border of 3.
-    const QPoint board = game.boardOrigin(screenshot());
+    const QPoint board = game->boardOrigin(screenshot());
     const QPoint boardInFrame = board - waylandFrameCorner(screenshot(), board - QPoint(10, 0));
     const QImage icon = frameIcon(screenshot(), board - boardInFrame);
     // Windows may be placed anew: each is found again where it shows.
-    const auto mainCorner = [&] { return game.boardOrigin(screenshot()) - boardInFrame; };
+    const auto mainCorner = [&] { return game->boardOrigin(screenshot()) - boardInFrame; };
     const auto scoresCorners = [&] {
         std::vector<QPoint> corners = waylandFrameCorners(screenshot(), icon);
         std::erase(corners, mainCorner());
@@ -48,7 +45,7 @@ TEST(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
         press(centreOf(corners.front(), ScoresFrameWidth, button));
     };
 
-    play(game, winningPresses());
+    win();
     ASSERT_TRUE(waitFor([&] { return scoresCorners().size() == 1; })) << "the win asks for the winner's name";
     press(centreOf(mainCorner(), MainFrameWidth, FrameButton::Maximise));
     for (const FrameButton button : {FrameButton::Maximise, FrameButton::Close, FrameButton::Minimise})
@@ -56,7 +53,7 @@ TEST(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
     xdotool({"type", "Wayland"});
     xdotool({"key", "Return"});
 
-    const QString scores = folder.filePath("qufehisc.dat");
+    const QString scores = scorePath();
     ASSERT_TRUE(waitFor([&] {
         return fileBytes(scores).size() == 1280 && fileBytes(scores)[DefaultGameRecord + 4] == 7;
     })) << "the name typed was stored";
@@ -65,5 +62,5 @@ TEST(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
     // Browsing, the high-score window has no close button either.
     pressOnScores(FrameButton::Close);
     EXPECT_EQ(scoresCorners().size(), 1u);
-    EXPECT_EQ(game.process().state(), QProcess::Running) << game.process().readAllStandardError().toStdString();
+    EXPECT_EQ(game->process().state(), QProcess::Running) << game->process().readAllStandardError().toStdString();
 }

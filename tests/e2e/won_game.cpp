@@ -76,4 +76,20 @@ std::vector<unsigned char> fileBytes(const QString& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+void WonGameTest::SetUp() {
+    midnight_ = midnightForEver();
+    if (midnight_.isEmpty())
+        GTEST_SKIP() << "needs libfaketime (Debian's faketime package) to know where the mines fall";
+    ASSERT_TRUE(folder.isValid());
+}
+
+void WonGameTest::start(const QStringList& extraEnvironment) {
+    game.emplace(folder.path(), midnight_ + extraEnvironment);
+    ASSERT_TRUE(game->started());
+}
+
+bool WonGameTest::nameAsked() {
+    return waitFor([] { return windowNamed("Highscore") != 0; }, std::chrono::seconds(10));
+}
+
 }  // namespace e2e

@@ -6,7 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <vector>
 
 // A real win in the real program: the default game (edge 5, 15 mines) with
@@ -16,8 +20,6 @@ namespace e2e {
 // The environment that stops the game's clock at midnight UTC, so that it
 // seeds its mines with 0; empty without libfaketime.
 QStringList midnightForEver();
-inline constexpr const char* WithoutFaketime =
-    "needs libfaketime (Debian's faketime package) to know where the mines fall";
 
 // The presses that win that game, layer by layer.
 std::vector<CellPos> winningPresses();
@@ -30,5 +32,25 @@ std::vector<unsigned char> fileBytes(const QString& path);
 
 // Where the record of the default game starts in the high-score file.
 constexpr std::size_t DefaultGameRecord = 20 * (16 + 5);
+
+// A test that wins the default game in the real program, started in a
+// folder of its own; skipped without libfaketime.
+class WonGameTest : public testing::Test {
+protected:
+    void SetUp() override;
+    // Starts the game, on X unless the environment says otherwise.
+    void start(const QStringList& extraEnvironment = {});
+    // Plays the win.
+    void win() { play(*game, winningPresses()); }
+    // Waits until the high-score window asks for the winner's name (on X).
+    static bool nameAsked();
+    QString scorePath() const { return folder.filePath("qufehisc.dat"); }
+
+    QTemporaryDir folder;
+    std::optional<RunningGame> game;
+
+private:
+    QStringList midnight_;
+};
 
 }  // namespace e2e

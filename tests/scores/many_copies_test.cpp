@@ -78,9 +78,9 @@ TEST_P(ManyCopies, StoringAtOnceLoseNothingAndTheSharedRecordKeepsTheBestTime) {
             << entry.path() << " was left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, ManyCopies,
-    testing::Values(Folder{"ALockableFolder", "as-it-is", false}, Folder{"AFolderThatCannotBeOpened", "unopenable", false},
-                    Folder{"AFileSystemWithoutLocks", "lockless", false},
-                    Folder{"AnExecuteOnlyFolderOfAnotherUser", "as-it-is", true}),
-    [](const testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, ManyCopies,
+                         testing::Values(Folder{"ALockableFolder", "as-it-is", false},
+                                         Folder{"AFolderThatCannotBeOpened", "unopenable", false},
+                                         Folder{"AFileSystemWithoutLocks", "lockless", false},
+                                         Folder{"AnExecuteOnlyFolderOfAnotherUser", "as-it-is", true}),
+                         [](const testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
