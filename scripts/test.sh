@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and runs every test: optimised (and from the same tree the
 # Debian package, with its checks), then everything again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, built with clang, beside
-# a short fuzzing run of the high-score file.
+# AddressSanitizer and UndefinedBehaviorSanitizer, built with clang, but for
+# the end-to-end tests that win a game, beside a short fuzzing run of the
+# high-score file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
