@@ -18,7 +18,7 @@ constexpr int MainFrameWidth = 442 + 6, ScoresFrameWidth = 227 + 6;
 void press(QPoint where) {
     xdotool({"mousemove", QString::number(where.x()), QString::number(where.y()), "click", "1"});
     // The compositor's answer, and the game's to it.
-    QThread::msleep(500);
+    QThread::msleep(300);
 }
 }  // namespace
 
@@ -40,8 +40,8 @@ TEST_F(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
         return corners;
     };
     const auto pressOnScores = [&](FrameButton button) {
-        const std::vector<QPoint> corners = scoresCorners();
-        ASSERT_EQ(corners.size(), 1u) << "the high-score window shows";
+        std::vector<QPoint> corners;
+        ASSERT_TRUE(waitFor([&] { return (corners = scoresCorners()).size() == 1; })) << "the high-score window shows";
         press(centreOf(corners.front(), ScoresFrameWidth, button));
     };
 
