@@ -50,6 +50,7 @@ TEST_F(OnWayland, TheFramesButtonsNeitherEndTheGameNorLoseAWaitingName) {
     press(centreOf(mainCorner(), MainFrameWidth, FrameButton::Maximise));
     for (const FrameButton button : {FrameButton::Maximise, FrameButton::Close, FrameButton::Minimise})
         pressOnScores(button);
+    ASSERT_TRUE(waitFor([&] { return scoresCorners().size() == 1; })) << "back, with the name box";
     xdotool({"type", "Wayland"});
     xdotool({"key", "Return"});
 
