@@ -144,16 +144,12 @@ void TForm2::storeBeforeEnding() {
 }
 
 void TForm2::reportUnlockedChanges() {
-    if (!store_.changedUnlocked() || unlockedReported_) return;
-    unlockedReported_ = true;
-    reporter_.report(ScoreIoError::unlocked());
+    if (store_.changedUnlocked()) report(ScoreIoError::unlocked());
 }
 
 void TForm2::report(const ScoreIoError& error) {
-    if (error.kind() == ScoreIoError::Kind::Damaged) {
-        if (damageReported_) return;
-        damageReported_ = true;
-    }
+    const bool onceOnly = error.kind() == ScoreIoError::Kind::Damaged || error.kind() == ScoreIoError::Kind::Unlocked;
+    if (onceOnly && !saidOnce_.insert(error.kind()).second) return;
     reporter_.report(error);
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 
 class QLabel;
 class QLineEdit;
@@ -73,7 +74,7 @@ private:
     // stored keeps waiting. Returns the failure that stopped it, if any.
     std::optional<ScoreIoError> storeWaitingTimes();
     // Reports a failure; a damaged file once, not at every load until a
-    // store mends it.
+    // store mends it, and changes saved without a lock once.
     void report(const ScoreIoError& error);
     // Says once that changes are saved without a lock, where that is so.
     void reportUnlockedChanges();
@@ -92,6 +93,6 @@ private:
     PendingEntry pending_;
     const ScoreStore store_;
     ErrorReporter& reporter_;
-    bool damageReported_ = false;
-    bool unlockedReported_ = false;
+    // What is said once only: a damaged file, changes saved without a lock.
+    std::set<ScoreIoError::Kind> saidOnce_;
 };

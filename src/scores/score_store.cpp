@@ -14,10 +14,6 @@ namespace {
 // save, short enough that the window never freezes.
 constexpr std::chrono::milliseconds LockPatience{250};
 
-void setAllDefault(ScoreTable& table) {
-    for (std::size_t n = 0; n < RecordCount; ++n) table.record(n).setDefault();
-}
-
 // Takes the records the bytes hold, the last one perhaps in part, over the
 // table's; returns whether all 64 were whole.
 bool takeRecords(const std::vector<std::uint8_t>& content, ScoreTable& table) {
@@ -31,25 +27,21 @@ bool takeRecords(const std::vector<std::uint8_t>& content, ScoreTable& table) {
     return true;
 }
 
-
 // Entries no game can have written among the first `count` records: a time
 // below 0 or above 9999 seconds, or every record nothing but zero bytes,
-// which a crash leaves on some file systems. They become default entries;
-// returns whether there were any.
+// which a crash leaves on some file systems. They become default entries,
+// nothing of them kept, not even past the name; returns whether there were
+// any.
 bool emptyImpossibleEntries(ScoreTable& table, std::size_t count = RecordCount) {
     bool allZero = count == RecordCount;
     for (std::size_t n = 0; n < count && allZero; ++n)
         allZero = std::all_of(table.record(n).bytes.begin(), table.record(n).bytes.end(),
                               [](std::uint8_t byte) { return byte == 0; });
-    if (allZero) {
-        setAllDefault(table);  // over zero bytes: nothing else stays
-        return true;
-    }
     bool found = false;
     for (std::size_t n = 0; n < count; ++n) {
         ScoreRecord& record = table.record(n);
-        if (record.time() >= 0 && record.time() <= 9999) continue;
-        record.bytes.fill(0);  // nothing of it stays, not even past its name
+        if (!allZero && record.time() >= 0 && record.time() <= 9999) continue;
+        record.bytes.fill(0);
         record.setDefault();
         found = true;
     }
@@ -71,7 +63,7 @@ bool ScoreStore::readTable(ScoreTable& table) const {
     // A file cut short, as an interrupted save of another program may leave
     // it: what it lacks counts as default entries, so that a win can still
     // be judged and stored against the records it has.
-    setAllDefault(table);
+    table.setAllDefault();
     const bool whole = takeRecords(content, table);
     const bool damaged = emptyImpossibleEntries(table);
     if (!whole) throw ScoreIoError::shortRead();
@@ -95,7 +87,7 @@ void ScoreStore::LoadScores(ScoreTable& table) const {
         if (!readTable(table)) resetUnder(lock, table);
     } catch (const ScoreIoError& error) {
         if (error.kind() != ScoreIoError::Kind::LockHeld) throw;
-        setAllDefault(table);  // the copy that holds the lock is making the file
+        table.setAllDefault();  // the copy that holds the lock is making the file
     }
 }
 
@@ -124,7 +116,7 @@ void ScoreStore::clearScores(ScoreTable& table) const {
 // makes the file whole and sound again.
 void ScoreStore::loadForChange(const ScoreFileLock&, ScoreTable& table) const {
     try {
-        if (!readTable(table)) setAllDefault(table);
+        if (!readTable(table)) table.setAllDefault();
     } catch (const ScoreIoError& error) {
         if (error.kind() != ScoreIoError::Kind::ShortRead && error.kind() != ScoreIoError::Kind::Damaged) throw;
     }
@@ -138,6 +130,6 @@ void ScoreStore::saveUnder(const ScoreFileLock& lock, const ScoreTable& table) c
 }
 
 void ScoreStore::resetUnder(const ScoreFileLock& lock, ScoreTable& table) const {
-    setAllDefault(table);
+    table.setAllDefault();
     saveUnder(lock, table);
 }

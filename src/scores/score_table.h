@@ -46,7 +46,8 @@ class ScoreTable {
 public:
     // Every entry the default one, so that a win can be judged against a
     // table no file could fill.
-    ScoreTable() {
+    ScoreTable() { setAllDefault(); }
+    void setAllDefault() {
         for (ScoreRecord& record : records_) record.setDefault();
     }
 

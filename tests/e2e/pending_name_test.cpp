@@ -103,12 +103,18 @@ TEST_F(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
 }
 
 namespace {
-// Waits for the game's message box over its main window and answers it with
-// Return, its default button.
-bool answerBox(unsigned long mainWindow) {
+// Waits for the game's message box over its main window, captioned as that
+// one is; 0 if none comes.
+unsigned long boxOver(unsigned long mainWindow) {
     unsigned long box = 0;
-    return waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s) &&
-           xdotool({"windowfocus", QString::number(box), "key", "Return"}) &&
+    waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s);
+    return box;
+}
+
+// Answers the box with Return, its default button.
+bool answerBox(unsigned long mainWindow) {
+    const unsigned long box = boxOver(mainWindow);
+    return box != 0 && xdotool({"windowfocus", QString::number(box), "key", "Return"}) &&
            waitFor([&] { return otherWindowNamed("Quaderfeld", mainWindow) == 0; }, 10s);
 }
 
@@ -160,9 +166,8 @@ TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
     const int otherCopy = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
     xdotool({"key", "alt+x"});
-    unsigned long box = 0;
-    ASSERT_TRUE(waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s))
-        << "the game asks instead of ending without the entry";
+    const unsigned long box = boxOver(mainWindow);
+    ASSERT_NE(box, 0u) << "the game asks instead of ending without the entry";
     EXPECT_EQ(game->process().state(), QProcess::Running);
     ::close(otherCopy);
     xdotool({"windowfocus", QString::number(box), "key", "Return"});  // "Noch einmal versuchen"

@@ -40,11 +40,7 @@ bool chooseFromMenu(const QString& menuKey, const QString& itemKey) {
            xdotool({"key", itemKey});
 }
 
-unsigned long windowNamed(const QString& title) {
-    QString ids;
-    if (!xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &ids) || ids.isEmpty()) return 0;
-    return ids.split('\n').first().toULong();
-}
+unsigned long windowNamed(const QString& title) { return otherWindowNamed(title, 0); }
 
 unsigned long otherWindowNamed(const QString& title, unsigned long other) {
     QString ids;
