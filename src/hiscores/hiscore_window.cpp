@@ -70,7 +70,7 @@ void TForm2::FormCreate() {
         // A file that cannot be written is listed all the same; the box says
         // at once that new entries cannot be saved.
         if (access.state == ScoreFileAccess::State::ReadOnly)
-            report(ScoreIoError::fromSystem(access.writeError));
+            report(ScoreIoError::fromSystem(access.writeError).during(ScoreIoError::Step::Writing, store_.path()));
     } catch (const ScoreIoError& error) {
         report(error);
     }
@@ -144,7 +144,7 @@ void TForm2::storeBeforeEnding() {
 }
 
 void TForm2::reportUnlockedChanges() {
-    if (store_.changedUnlocked()) report(ScoreIoError::unlocked());
+    if (store_.changedUnlocked()) report(ScoreIoError::unlocked().during(ScoreIoError::Step::Writing, store_.path()));
 }
 
 void TForm2::report(const ScoreIoError& error) {

@@ -6,6 +6,16 @@
 ScoreIoError::ScoreIoError(Kind kind, int code, const std::string& message)
     : std::runtime_error(message), kind_(kind), code_(code) {}
 
+ScoreIoError& ScoreIoError::during(Step step, const std::filesystem::path& file) {
+    step_ = step;
+    // A player looks for the file by its whole path; where the current
+    // folder is gone, the path as the game knows it must do.
+    std::error_code noFolder;
+    const std::filesystem::path whole = std::filesystem::absolute(file, noFolder);
+    file_ = (noFolder ? file : whole).string();
+    return *this;
+}
+
 ScoreIoError ScoreIoError::fromSystem(int errorNumber) {
     return {Kind::System, errorNumber, systemErrorMessage(errorNumber)};
 }
@@ -24,13 +34,13 @@ ScoreIoError ScoreIoError::notRegularFile() {
 
 ScoreIoError ScoreIoError::lockHeld() {
     return {Kind::LockHeld, 103,
-            "Die Datei ist gesperrt: eine andere Kopie des Spiels schreibt sie gerade. Bitte gleich noch einmal versuchen"};
+            "Eine andere Kopie des Spiels schreibt sie gerade. Bitte gleich noch einmal versuchen"};
 }
 
 ScoreIoError ScoreIoError::damaged() {
     return {Kind::Damaged, 104,
-            "Die Datei ist beschädigt: Einträge mit unmöglichen Zeiten zählen als leere Einträge (9999 s), bis "
-            "der nächste Eintrag die Datei wieder in Ordnung bringt"};
+            "Einträge mit unmöglichen Zeiten zählen als leere Einträge (9999 s), bis der nächste Eintrag die "
+            "Datei wieder in Ordnung bringt"};
 }
 
 ScoreIoError ScoreIoError::unlocked() {

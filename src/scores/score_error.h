@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -28,13 +29,23 @@ public:
     // lock, where the folder allows none.
     static ScoreIoError unlocked();
 
+    // What the game was doing with the file when it failed, so that the box
+    // can say it: the store says it where it knows, as the error passes.
+    enum class Step { Unknown, Reading, Writing };
+    ScoreIoError& during(Step step, const std::filesystem::path& file);
+
     Kind kind() const { return kind_; }
     int code() const { return code_; }
+    Step step() const { return step_; }
+    // The file, as absolute a path as could be had; empty where unknown.
+    const std::string& file() const { return file_; }
 
 private:
     ScoreIoError(Kind kind, int code, const std::string& message);
     Kind kind_;
     int code_;
+    Step step_ = Step::Unknown;
+    std::string file_;
 };
 
 // The message for an operating system error number, in German: a text of

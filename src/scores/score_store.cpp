@@ -49,30 +49,47 @@ bool emptyImpossibleEntries(ScoreTable& table, std::size_t count = RecordCount) 
 }
 }  // namespace
 
-bool ScoreStore::readTable(ScoreTable& table) const {
-    std::vector<std::uint8_t> content;
-    bool found = false;
+template <typename Work>
+auto ScoreStore::during(ScoreIoError::Step step, Work work) const {
     try {
-        found = readFile(*files_, path_, ScoreFileSize, content);
-    } catch (const ScoreIoError&) {
-        takeRecords(content, table);
-        emptyImpossibleEntries(table, content.size() / RecordSize);
+        return work();
+    } catch (ScoreIoError& error) {
+        if (error.step() == ScoreIoError::Step::Unknown) error.during(step, path_);
         throw;
     }
-    if (!found) return false;
-    // A file cut short, as an interrupted save of another program may leave
-    // it: what it lacks counts as default entries, so that a win can still
-    // be judged and stored against the records it has.
-    table.setAllDefault();
-    const bool whole = takeRecords(content, table);
-    const bool damaged = emptyImpossibleEntries(table);
-    if (!whole) throw ScoreIoError::shortRead();
-    if (damaged) throw ScoreIoError::damaged();
-    return true;
+}
+
+ScoreFileAccess ScoreStore::probe() const {
+    return during(ScoreIoError::Step::Reading, [&] { return probeFile(*files_, path_); });
+}
+
+bool ScoreStore::readTable(ScoreTable& table) const {
+    return during(ScoreIoError::Step::Reading, [&] {
+        std::vector<std::uint8_t> content;
+        bool found = false;
+        try {
+            found = readFile(*files_, path_, ScoreFileSize, content);
+        } catch (const ScoreIoError&) {
+            takeRecords(content, table);
+            emptyImpossibleEntries(table, content.size() / RecordSize);
+            throw;
+        }
+        if (!found) return false;
+        // A file cut short, as an interrupted save of another program may
+        // leave it: what it lacks counts as default entries, so that a win
+        // can still be judged and stored against the records it has.
+        table.setAllDefault();
+        const bool whole = takeRecords(content, table);
+        const bool damaged = emptyImpossibleEntries(table);
+        if (!whole) throw ScoreIoError::shortRead();
+        if (damaged) throw ScoreIoError::damaged();
+        return true;
+    });
 }
 
 ScoreFileLock ScoreStore::lockForChange() const {
-    ScoreFileLock lock = ScoreFileLock::take(*files_, path_, LockPatience);
+    ScoreFileLock lock = during(ScoreIoError::Step::Writing,
+                                [&] { return ScoreFileLock::take(*files_, path_, LockPatience); });
     // Where no lock can be had at all the change goes on, as it did before
     // locks were; the window says so.
     if (!lock.held()) changedUnlocked_ = true;
@@ -126,7 +143,7 @@ void ScoreStore::saveUnder(const ScoreFileLock& lock, const ScoreTable& table) c
     std::array<std::uint8_t, ScoreFileSize> image{};
     for (std::size_t n = 0; n < RecordCount; ++n)
         std::copy(table.record(n).bytes.begin(), table.record(n).bytes.end(), image.begin() + n * RecordSize);
-    replaceContent(lock, image, RecordSize);
+    during(ScoreIoError::Step::Writing, [&] { replaceContent(lock, image, RecordSize); });
 }
 
 void ScoreStore::resetUnder(const ScoreFileLock& lock, ScoreTable& table) const {

@@ -6,6 +6,7 @@
 
 #include "scores/file_system.h"
 #include "scores/pending_entry.h"
+#include "scores/score_error.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 
@@ -27,7 +28,7 @@ public:
     const std::string& path() const { return path_; }
 
     // How the file can be opened now; nothing is read or written.
-    ScoreFileAccess probe() const { return probeFile(*files_, path_); }
+    ScoreFileAccess probe() const;
 
     // Replaces the table by the file's content, read as it stands: a save
     // replaces the file whole or writes it in one call, so no lock is
@@ -74,6 +75,10 @@ private:
     void resetUnder(const ScoreFileLock& lock, ScoreTable& table) const;
     // Reads the file into the table; false for a missing file.
     bool readTable(ScoreTable& table) const;
+    // Runs `work`, a failure in which says what the game was doing with
+    // which file, unless a step within said so first.
+    template <typename Work>
+    auto during(ScoreIoError::Step step, Work work) const;
 
     std::string path_;
     FileSystem* files_;  // a pointer, so that a store can be assigned

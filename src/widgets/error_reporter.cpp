@@ -3,18 +3,56 @@
 
 #include "scores/score_store.h"
 
+#include <cerrno>
+
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+// Where a folder, a pipe or a device stands in the file's place, nothing
+// the game does helps: the player has to move it away.
+bool oddFileInItsPlace(const ScoreIoError& error) {
+    return error.kind() == ScoreIoError::Kind::NotRegularFile ||
+           (error.kind() == ScoreIoError::Kind::System && error.code() == EISDIR);
+}
+
+// The first line: what became of the file, in the player's words.
+QString cause(const ScoreIoError& error) {
+    const QString file = QString("\"%1\"").arg(QString::fromStdString(error.file().empty() ? ScoreFileName : error.file()));
+    using Kind = ScoreIoError::Kind;
+    if (oddFileInItsPlace(error))
+        return error.code() == EISDIR ? QString("An der Stelle der Highscore-Datei %1 steht ein Ordner.").arg(file)
+                                      : QString("An der Stelle der Highscore-Datei %1 steht eine Sonderdatei "
+                                                "(etwa ein Gerät oder eine Pipe).")
+                                            .arg(file);
+    switch (error.kind()) {
+    case Kind::Damaged: return QString("Die Highscore-Datei %1 ist beschädigt.").arg(file);
+    case Kind::LockHeld: return QString("Die Highscore-Datei %1 ist gerade gesperrt.").arg(file);
+    case Kind::Unlocked:
+        return QString("Die Highscore-Datei %1 kann nicht gegen andere Kopien des Spiels gesperrt werden.").arg(file);
+    case Kind::ShortRead: return QString("Die Highscore-Datei %1 kann nicht ganz gelesen werden.").arg(file);
+    case Kind::ShortWrite: return QString("In die Highscore-Datei %1 kann nicht geschrieben werden.").arg(file);
+    case Kind::NotRegularFile:
+    case Kind::System: break;
+    }
+    switch (error.step()) {
+    case ScoreIoError::Step::Reading: return QString("Die Highscore-Datei %1 kann nicht gelesen werden.").arg(file);
+    case ScoreIoError::Step::Writing: return QString("In die Highscore-Datei %1 kann nicht geschrieben werden.").arg(file);
+    case ScoreIoError::Step::Unknown: break;
+    }
+    return QString("Die Highscore-Datei %1 kann nicht gelesen oder geschrieben werden.").arg(file);
+}
+}  // namespace
+
 QString errorText(const ScoreIoError& error) {
-    if (error.kind() == ScoreIoError::Kind::Unlocked)
-        return QString("Die Highscore-Datei \"%1\" kann nicht gegen andere Kopien des Spiels gesperrt werden.\n\n%2.")
-            .arg(ScoreFileName)
-            .arg(QString::fromUtf8(error.what()));
-    return QString("Die Highscore-Datei \"%1\" konnte nicht gelesen oder geschrieben werden.\n\nE/A-Fehler %2: %3")
-        .arg(ScoreFileName)
-        .arg(error.code())
-        .arg(QString::fromUtf8(error.what()));
+    QString text = cause(error) + "\n\n";
+    if (oddFileInItsPlace(error))
+        text += QString("Bitte %1 umbenennen oder entfernen; dann legt das Spiel die Datei dort neu an.\n\n")
+                    .arg(error.code() == EISDIR ? "den Ordner" : "die Sonderdatei");
+    // Every message is a sentence without its full stop, which the box adds.
+    const QString message = QString::fromUtf8(error.what());
+    if (error.kind() == ScoreIoError::Kind::Unlocked) return text + message + '.';
+    return text + QString("E/A-Fehler %1: %2.").arg(error.code()).arg(message);
 }
 
 void MessageBoxReporter::report(const ScoreIoError& error) {

@@ -297,6 +297,83 @@ TEST_F(HighScoreWindow, AFailedStoreKeepsTheWinWaitingForASecondPress) {
     EXPECT_EQ(listed()[21], "5, 15, Geduld, 33s");
 }
 
+TEST_F(HighScoreWindow, EachBoxFirstSaysWhatBecameOfTheFileAndEndsEverySentence) {
+    const QString file = '"' + QString::fromStdString(scorePath) + '"';
+    // The file is made and the win offered before the cause comes.
+    const auto winAndStoreAfter = [&](const std::function<void()>& cause) {
+        create();
+        window->OfferEntry(4, 5, 33);
+        cause();
+        enterName("Ursache");
+    };
+    struct Case {
+        const char* cause;
+        std::function<void()> happen;
+        QString firstLine;
+        QString whatToDo;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", [&] { ::mkdir(scorePath.c_str(), 0755), create(); },
+         "An der Stelle der Highscore-Datei " + file + " steht ein Ordner.",
+         "Bitte den Ordner umbenennen oder entfernen; dann legt das Spiel die Datei dort neu an."},
+        {"a pipe in the file's place", [&] { ::mkfifo(scorePath.c_str(), 0644), create(); },
+         "An der Stelle der Highscore-Datei " + file + " steht eine Sonderdatei (etwa ein Gerät oder eine Pipe).",
+         "Bitte die Sonderdatei umbenennen oder entfernen; dann legt das Spiel die Datei dort neu an."},
+        {"a read that fails",
+         [&] {
+             writeFile(scorePath, std::vector<unsigned char>(1280, 1));
+             files.onRead = [](int, void*, size_t) -> ssize_t { return fail(EIO); };
+             create();
+         },
+         "Die Highscore-Datei " + file + " kann nicht gelesen werden.", ""},
+        {"a write that fails",
+         [&] {
+             winAndStoreAfter(
+                 [&] { files.onPwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); }; });
+         },
+         "In die Highscore-Datei " + file + " kann nicht geschrieben werden.", ""},
+        {"a damaged file", [&] { writeFile(scorePath, std::vector<unsigned char>(1280, 0)), create(); },
+         "Die Highscore-Datei " + file + " ist beschädigt.", ""},
+        {"a lock another copy holds",
+         [&] {
+             const int otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
+             winAndStoreAfter([&] { ::flock(otherCopy, LOCK_EX | LOCK_NB); });
+             ::close(otherCopy);
+         },
+         "Die Highscore-Datei " + file + " ist gerade gesperrt.", ""},
+        {"a folder that allows no lock",
+         [&] {
+             winAndStoreAfter([&] {
+                 files.onOpen = [](const char* path, int flags, unsigned mode) {
+                     const std::string name = path;
+                     if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked"))
+                         return fail(EACCES);
+                     return ::open(path, flags, mode);
+                 };
+                 files.onFlock = [](int, int) { return fail(ENOLCK); };
+             });
+         },
+         "Die Highscore-Datei " + file + " kann nicht gegen andere Kopien des Spiels gesperrt werden.", ""},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.cause);
+        {
+            const ScopedFaults faults(files);
+            one.happen();
+        }
+        ASSERT_EQ(reporter.texts.size(), 1u);
+        const QStringList paragraphs = reporter.texts.front().split("\n\n");
+        EXPECT_EQ(paragraphs.front(), one.firstLine);
+        if (!one.whatToDo.isEmpty()) {
+            EXPECT_EQ(paragraphs.value(1), one.whatToDo);
+        }
+        for (const QString& paragraph : paragraphs) EXPECT_TRUE(paragraph.endsWith('.')) << paragraph.toStdString();
+        window.reset();
+        reporter.texts.clear();
+        std::filesystem::remove_all(scorePath);
+    }
+}
+
 TEST_F(HighScoreWindow, ALockHeldByAFrozenCopyNeitherFreezesThisOneNorDropsItsWin) {
     create();
     const int frozenCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);

@@ -41,7 +41,12 @@ TEST_P(ManyCopies, StoringAtOnceLoseNothingAndTheSharedRecordKeepsTheBestTime) {
         std::filesystem::permissions(folder + "/" + ScoreFileName, std::filesystem::perms(0666));
         std::filesystem::permissions(folder, std::filesystem::perms(0311));
         std::filesystem::permissions(inFolder("."), std::filesystem::perms(0711));
-        runAs = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", STORING_COPY};
+        // The build tree may lie where only its owner may look (a home of
+        // mode 0700): the other user runs a copy beside the folder.
+        const std::string copyOfTheGame = inFolder("storing_copy");
+        std::filesystem::copy_file(STORING_COPY, copyOfTheGame);
+        std::filesystem::permissions(copyOfTheGame, std::filesystem::perms(0755));
+        runAs = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", QString::fromStdString(copyOfTheGame)};
     }
     std::vector<std::unique_ptr<QProcess>> copies;
     for (int copy = 0; copy < Copies; ++copy) {

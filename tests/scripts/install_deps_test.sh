@@ -4,10 +4,14 @@
 # packages and the one command to run as root, and installs nothing.
 # Usage: install_deps_test.sh <install-deps.sh>
 set -u
-script=$1
 bin=$(mktemp -d)
 chmod 755 "$bin"
 trap 'rm -rf "$bin"' EXIT
+# The clone may lie where only its owner may look (a home of mode 0700, a
+# folder made by mktemp -d): the other user gets a copy of the script.
+cp "$1" "$bin/install-deps.sh"
+chmod 755 "$bin/install-deps.sh"
+script=$bin/install-deps.sh
 # A system where every package is missing and there is no sudo: only the
 # commands the script needs, dpkg-query answering "not installed".
 for tool in sh bash grep id; do ln -s "$(command -v "$tool")" "$bin/$tool"; done

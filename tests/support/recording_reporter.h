@@ -10,12 +10,16 @@
 // answers as the test says, declining unless told.
 class RecordingReporter : public ErrorReporter {
 public:
-    void report(const ScoreIoError& error) override { codes.push_back(error.code()); }
+    void report(const ScoreIoError& error) override {
+        codes.push_back(error.code());
+        texts.push_back(errorText(error));
+    }
     bool offerRetry(const ScoreIoError& error) override {
         offers.push_back(error.code());
         return retry();
     }
     std::vector<int> codes;
+    std::vector<QString> texts;  // what each box would have said
     std::vector<int> offers;
     std::function<bool()> retry = [] { return false; };
 };
