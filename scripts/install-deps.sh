@@ -4,6 +4,7 @@
 # Uses sudo when not run as root.
 #   install-deps.sh build    building and playing the game
 #   install-deps.sh test     that, and everything the test command runs
+#   install-deps.sh longer   building the package, for scripts/longer-checks.sh
 set -euo pipefail
 
 build=(
@@ -28,11 +29,15 @@ package=(
 bench=(
   python3-xlib xtrace              # bench/startup/measure.py
 )
+longer=(
+  diffoscope-minimal               # where two builds of the package differ
+)
 
 case ${1:-test} in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${bench[@]}") ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  longer) packages=("${build[@]}" "${package[@]}" "${longer[@]}") ;;
+  *) echo "usage: $0 [build|test|longer]" >&2; exit 2 ;;
 esac
 
 missing=()
