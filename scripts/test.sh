@@ -16,15 +16,16 @@ phase() {
   echo "=== $* (after $((SECONDS - phase_start)) s)"
 }
 
-phase release
+phase "release: build"
 cmake --preset release
 cmake --build --preset release
+phase "release: tests"
 ctest --preset release
 
 phase "package: built from the release tree, judged by lintian, unpacked and run"
 tests/package/package_test.sh
 
-phase asan
+phase "asan: build"
 cmake --preset asan
 cmake --build --preset asan
 # The fuzzer takes one core for 30 seconds while the tests, which wait for
