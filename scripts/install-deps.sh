@@ -20,6 +20,7 @@ test=(
   xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
   faketime                         # ... with a clock that seeds the mines where the test knows them
   weston qt6-wayland               # the app id on Wayland, under a headless compositor
+  dbus-daemon at-spi2-core python3-pyatspi  # what a screen reader hears, through the accessibility bus
   fonts-dejavu-core                # the other face the windows are checked in
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
 )

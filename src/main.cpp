@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quaderfeld: mines hidden in a cube, found one layer at a time.
 #include "artwork/artwork.h"
+#include "ui/accessible_interfaces.h"
 #include "ui/build_settings.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     // second face is loaded only for a line edit's first, empty layout.
     QApplication::setFont(designFont("MS Sans Serif", 11));
 
+    installAccessibleInterfaces();
     MessageBoxReporter reporter;
     TForm1 Form1(reporter);  // creates the help and high-score windows after itself
     // Ended by a signal, the game ends as Alt+X ends it: a waiting name is stored.

@@ -88,7 +88,7 @@ Outcome toggleSettingsMode(GameState& state) {
 Outcome chooseSettings(GameState& state, std::int32_t sizeStep, std::int32_t mineStep) {
     if (!state.SettingsMode || !InRange(sizeStep, 0, SizeSteps - 1) || !InRange(mineStep, 0, MineSteps - 1))
         return {};
-    state.FieldMax = SmallestFieldMax + sizeStep;
+    state.FieldMax = fieldMaxOfSizeStep(sizeStep);
     state.MineCount = mineCountFor(edgeOf(state), mineStep);
     return Shown;
 }

@@ -73,6 +73,7 @@ Outcome toggleSettingsMode(GameState& state);
 inline constexpr std::int32_t SizeSteps = LargestFieldMax - SmallestFieldMax + 1;
 Outcome chooseSettings(GameState& state, std::int32_t sizeStep, std::int32_t mineStep);
 constexpr std::int32_t chosenSizeStep(const GameState& state) { return state.FieldMax - SmallestFieldMax; }
+constexpr std::int32_t fieldMaxOfSizeStep(std::int32_t sizeStep) { return SmallestFieldMax + sizeStep; }
 constexpr std::int32_t chosenMineStep(const GameState& state) { return mineStepOf(edgeOf(state), state.MineCount); }
 
 // One second of the clock, which stops counting at MaxClockSeconds.

@@ -87,6 +87,7 @@ TForm3::TForm3(QWidget* parent)
 
     Memo1 = new HelpTextEdit(this);
     Memo1->setGeometry(0, 0, 265, 313);
+    Memo1->setAccessibleName("Hilfetext");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette palette = Memo1->palette();

@@ -44,9 +44,11 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Memo1->setAccessibleName("Highscores");
 
     Edit1 = named(new QLineEdit("Gewinner", this), "Edit1");
     Edit1->setGeometry(8, 264, 89, 21);
+    Edit1->setAccessibleName("Name des Gewinners");
     Button3 = named(new QPushButton("Name eintragen", this), "Button3");
     Button3->setGeometry(104, 264, 97, 25);
     showWaiting(false);

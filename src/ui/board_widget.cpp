@@ -17,6 +17,17 @@ Canvas boardCanvas(qreal ratio) {
     canvas.setFont(boardFont());
     return canvas;
 }
+// What the board shows, in words, for a screen reader.
+QString describe(const GameState& game) {
+    if (game.Paused) return QStringLiteral("Pause: das Spielfeld ist verdeckt");
+    const auto count = [](int number, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(number).arg(QString::fromUtf8(number == 1 ? one : many));
+    };
+    return QStringLiteral("Ebene %1 von %2 eines Würfels aus %2 × %2 × %2 Feldern; %3 und %4 übrig")
+        .arg(game.Layer + 1)
+        .arg(edgeOf(game))
+        .arg(count(game.MinesLeft, "Mine", "Minen"), count(game.CellsLeft, "Feld", "Felder"));
+}
 }  // namespace
 
 BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent), canvas_(boardCanvas(devicePixelRatioF())) {
@@ -29,6 +40,9 @@ void BoardWidget::showGame(const GameState& game) {
     game_ = game;
     draw();
     update();
+    // Said once for each change, not at every refresh.
+    if (const QString description = describe(game); description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 void BoardWidget::draw() {

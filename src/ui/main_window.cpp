@@ -67,6 +67,13 @@ QString statusText(StatusText status, const GameState& game) {
     return {};
 }
 
+// A box is told only of a number that changed: a screen reader hears
+// each change once, not at every refresh.
+void showNumber(QLineEdit& box, int number) {
+    const QString text = QString::number(number);
+    if (box.text() != text) box.setText(text);
+}
+
 std::optional<PressKind> pressKindOf(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton: return PressKind::Open;
@@ -120,6 +127,7 @@ void TForm1::buildControls() {
 
     Image1 = named(new BoardWidget(client), "Image1");
     Image1->move(8, 8);
+    Image1->setAccessibleName("Spielfeld");
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
     // The wheel over the board moves through the layers as Page Up and Page Down do.
     // Several notches at once step as often, then show the board once.
@@ -134,10 +142,12 @@ void TForm1::buildControls() {
     Button1 = named(new QPushButton("/\\", client), "Button1");
     Button1->setGeometry(384, 184, 33, 33);
     Button1->setFont(designFont("MS Sans Serif", 15));
+    Button1->setAccessibleName("Eine Ebene nach oben");
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     Button2 = named(new QPushButton("\\/", client), "Button2");
     Button2->setGeometry(384, 240, 33, 33);
     Button2->setFont(designFont("MS Sans Serif", 15));
+    Button2->setAccessibleName("Eine Ebene nach unten");
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     Label1 = named(new QLabel("Zeit:", client), "Label1");
@@ -148,6 +158,10 @@ void TForm1::buildControls() {
     Label2->setGeometry(376, 120, 32, 13);
     Edit2 = named(displayBox(client, designFont("MS Sans Serif", 13)), "Edit2");
     Edit2->setGeometry(376, 136, 41, 24);
+    Edit1->setAccessibleName("Zeit in Sekunden");
+    Edit2->setAccessibleName("Minen übrig");
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
     // Labels keep their place but may need more room in another face.
     for (QLabel* label : {Label1, Label2}) growToFitText(*label);
 
@@ -160,12 +174,15 @@ void TForm1::buildControls() {
     ScrollBar1->setPageStep(5);
     ScrollBar1->setValue(MineScrollMax - chosenMineStep(Game));
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->setAccessibleName("Anzahl der Minen");
+    ScrollBar1->showValuesAs([this](int position) { return mineCountFor(edgeOf(Game), MineScrollMax - position); });
     ScrollBar1->hide();
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::chooseFromBars);
 
     BitBtn1 = named(new PictureButton(neuPicture, " (F2)", client), "BitBtn1");
     BitBtn1->setGeometry(368, 16, 65, 33);
     BitBtn1->setFont(designFont("Arial", 9));
+    BitBtn1->setAccessibleName("Neues Spiel (F2)");
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::Neu1Click);
 
     ScrollBar2 = named(new ScrollBar(Qt::Horizontal, client), "ScrollBar2");
@@ -175,6 +192,8 @@ void TForm1::buildControls() {
     ScrollBar2->setPageStep(2);
     ScrollBar2->setValue(chosenSizeStep(Game));
     ScrollBar2->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar2->setAccessibleName("Kantenlänge des Würfels");
+    ScrollBar2->showValuesAs([](int position) { return fieldMaxOfSizeStep(position) + 1; });
     ScrollBar2->hide();
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::chooseFromBars);
 
@@ -250,11 +269,11 @@ void TForm1::refresh(const Outcome& outcome) {
     Spiel1->menuAction()->setEnabled(gameMenuAvailable(Game));
     Timer1->setRunning(Game.ClockRunning);
     showClockSeconds();
-    Edit2->setText(QString::number(mineBoxNumber(Game)));
+    showNumber(*Edit2, mineBoxNumber(Game));
     Image1->showGame(Game);
 }
 
-void TForm1::showClockSeconds() { Edit1->setText(QString::number(Game.ClockSeconds)); }
+void TForm1::showClockSeconds() { showNumber(*Edit1, Game.ClockSeconds); }
 
 void TForm1::Neu1Click() { refresh(startNewGame(Game)); }
 

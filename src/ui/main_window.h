@@ -40,12 +40,12 @@
 
 class BoardWidget;
 class PictureButton;
+class ScrollBar;
 class StatusPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QScrollBar;
 class TForm2;
 class TForm3;
 
@@ -108,8 +108,8 @@ private:
     PictureButton* BitBtn1;  // NEU
     QPushButton* Button1;  // layer up
     QPushButton* Button2;  // layer down
-    QScrollBar* ScrollBar1;  // mine count: its top is the most mines
-    QScrollBar* ScrollBar2;  // cube size
+    ScrollBar* ScrollBar1;  // mine count: its top is the most mines
+    ScrollBar* ScrollBar2;  // cube size
     StatusPanel* Panel1;     // the status line
     Clock* Timer1;
 

@@ -1,0 +1,219 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The game as a screen reader meets it: its accessible tree and events,
+read through the real accessibility bus (at-spi2-core) from an X server of
+the test's own. Run inside a session bus of its own:
+
+    dbus-run-session -- /usr/bin/python3 accessibility_test.py GAME [--tree]
+
+With --tree it prints each window's tree (role, name, value) as well."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+game_path = sys.argv[1]
+print_tree = "--tree" in sys.argv
+failures = []
+passed = 0
+
+
+def check(what, condition, detail=""):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failures.append(what)
+        print(f"FAILED: {what} {detail}")
+
+
+def pump(seconds):
+    """Lets the bus deliver what is due, events among it."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_for(find, what, seconds=10):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = find()
+        if found is not None:
+            return found
+        pump(0.1)
+    raise SystemExit(f"FAILED: {what} never showed")
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def descendants(accessible):
+    for child in children(accessible):
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def value_of(accessible):
+    try:
+        return accessible.queryValue().currentValue
+    except NotImplementedError:
+        return None
+
+
+def text_of(accessible):
+    try:
+        text = accessible.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return None
+
+
+def show_tree(accessible, depth=0):
+    value, text = value_of(accessible), text_of(accessible)
+    shown = f"{'  ' * depth}[{accessible.getRoleName()}] {accessible.name!r}"
+    if accessible.description:
+        shown += f" description={accessible.description!r}"
+    if value is not None:
+        shown += f" value={value:g}"
+    if text is not None and len(text) < 40:
+        shown += f" text={text!r}"
+    print(shown)
+    for child in children(accessible):
+        if child is not None and child.getRoleName() != "menu bar":
+            show_tree(child, depth + 1)
+
+
+def named(window, name):
+    return next((a for a in descendants(window) if a.name == name), None)
+
+
+def press(accessible):
+    accessible.queryAction().doAction(0)
+
+
+# The X server of the test's own, and the game in a folder of its own.
+folder = tempfile.mkdtemp()
+read_end, write_end = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                        pass_fds=[write_end], stderr=subprocess.DEVNULL)
+os.close(write_end)
+display = os.read(read_end, 16).decode().strip()
+environment = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+game = subprocess.Popen([game_path], cwd=folder, env=environment)
+try:
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def application():
+        return next((a for a in children(desktop) if a is not None and a.name == "Quaderfeld"), None)
+
+    app = wait_for(application, "the game on the accessibility bus")
+    main = wait_for(lambda: next((w for w in children(app) if w.name == "Quaderfeld"), None), "the main window")
+
+    # 1. Every control says what it does or shows.
+    expected = {
+        "Neues Spiel (F2)": "push button",
+        "Eine Ebene nach oben": "push button",
+        "Eine Ebene nach unten": "push button",
+        "Zeit in Sekunden": "text",
+        "Minen übrig": "text",
+        "Spielfeld": None,
+    }
+    for name, role in expected.items():
+        control = named(main, name)
+        check(f"a control named {name!r}", control is not None)
+        if control is not None and role:
+            check(f"{name!r} is a {role}", control.getRoleName() == role, control.getRoleName())
+    clock = named(main, "Zeit in Sekunden")
+    check("the clock shows its seconds", text_of(clock) == "0", repr(text_of(clock)))
+    labels = {r.getTarget(0).name for r in clock.getRelationSet()
+              if r.getRelationType() == pyatspi.RELATION_LABELLED_BY}
+    check("the clock is labelled by \"Zeit:\"", labels == {"Zeit:"}, repr(labels))
+    mines = named(main, "Minen übrig")
+    labels = {r.getTarget(0).name for r in mines.getRelationSet()
+              if r.getRelationType() == pyatspi.RELATION_LABELLED_BY}
+    check("the mine box is labelled by \"Minen:\"", labels == {"Minen:"}, repr(labels))
+
+    # 2. The status line is the status bar; the board says what it shows.
+    status = next((a for a in descendants(main) if a.getRoleName() == "status bar"), None)
+    check("the status line is a status bar", status is not None)
+    check("the status bar says the welcome", status is not None and status.name == " Viel Spaß mit Quaderfeld!",
+          repr(status and status.name))
+    board = named(main, "Spielfeld")
+    check("the board describes the layer, the cube, the mines and the fields",
+          board.description == "Ebene 1 von 5 eines Würfels aus 5 × 5 × 5 Feldern; 15 Minen und 110 Felder übrig",
+          repr(board.description))
+    if print_tree:
+        show_tree(main)
+
+    # 3. One event for each change, none for a text that stayed.
+    heard = []
+
+    def listen(event):
+        heard.append((event.type, event.source.name))
+
+    for kind in ("object:property-change:accessible-description", "object:property-change:accessible-name",
+                 "object:text-changed", "object:property-change:accessible-value"):
+        pyatspi.Registry.registerEventListener(listen, kind)
+    pump(0.5)
+    heard.clear()
+    press(named(main, "Eine Ebene nach oben"))
+    pump(1.0)
+    told = [e for e in heard if e[1] == "Spielfeld"]
+    check("a layer change is told once", told == [("object:property-change:accessible-description", "Spielfeld")],
+          repr(heard))
+    check("the new layer is in the description", board.description.startswith("Ebene 2 von 5"),
+          repr(board.description))
+    boxes = [e for e in heard if e[1] in ("Zeit in Sekunden", "Minen übrig")]
+    check("no box tells a text that did not change", boxes == [], repr(boxes))
+
+    # The settings mode's bars give the edge and the number of mines.
+    settings = next(a for a in descendants(main) if a.name == "Einstellungen" and a.getRoleName() == "menu item")
+    press(settings)
+    size_bar = wait_for(lambda: named(main, "Kantenlänge des Würfels"), "the size bar")
+    mine_bar = wait_for(lambda: named(main, "Anzahl der Minen"), "the mine bar")
+    pump(0.5)
+    check("the size bar's value is the edge", value_of(size_bar) == 5, repr(value_of(size_bar)))
+    check("the mine bar's value is the number of mines", value_of(mine_bar) == 15, repr(value_of(mine_bar)))
+    bounds = (mine_bar.queryValue().minimumValue, mine_bar.queryValue().maximumValue)
+    check("the mine bar runs from 10 to 25 mines at edge 5", bounds == (10, 25), repr(bounds))
+    heard.clear()
+    size_bar.queryValue().currentValue = 6
+    pump(1.0)
+    check("a size chosen by its value is taken", value_of(size_bar) == 6, repr(value_of(size_bar)))
+    check("the mine bar counts the mines of the new size", value_of(mine_bar) == 22, repr(value_of(mine_bar)))
+    check("the board describes the new cube", "von 6 eines Würfels aus 6 × 6 × 6" in board.description,
+          repr(board.description))
+    check("the size change is told once",
+          [e for e in heard if e[1] == "Kantenlänge des Würfels"] ==
+          [("object:property-change:accessible-value", "Kantenlänge des Würfels")], repr(heard))
+    if print_tree:
+        show_tree(main)
+
+    # The two other windows are windows, with named contents.
+    for item, title, contents in (("Highscore", "Highscore", ["Highscores"]), ("Hilfe", "Hilfe", ["Hilfetext"])):
+        entry = next(a for a in descendants(main) if a.name == item and a.getRoleName() == "menu item")
+        press(entry)
+        window = wait_for(lambda: next((w for w in children(app) if w.name == title), None), f"the {title} window")
+        # A top-level window is a frame to AT-SPI, as the main window is.
+        check(f"the {title} window has a window's role", window.getRoleName() == "frame", window.getRoleName())
+        for name in contents:
+            check(f"the {title} window holds {name!r}", named(window, name) is not None)
+        if print_tree:
+            show_tree(window)
+finally:
+    game.terminate()
+    game.wait(10)
+    xvfb.terminate()
+    xvfb.wait(10)
+
+print(f"accessibility: {passed} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
