@@ -17,10 +17,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       store_(std::move(store)),
-      reporter_(reporter) {
+      reporter_(&reporter) {
     setObjectName("Form2");
     setWindowTitle("Highscore");
     const QFont font = designFont("MS Sans Serif", 11);
@@ -138,10 +140,17 @@ void TForm2::Button3Click() {
     if (const auto failure = storeWaitingTimes()) report(*failure);
 }
 
+void TForm2::storeWithoutAsking() {
+    StandardErrorReporter standardError;
+    ErrorReporter* const player = std::exchange(reporter_, &standardError);
+    Button3Click();
+    reporter_ = player;
+}
+
 void TForm2::storeBeforeEnding() {
     for (;;) {
         const auto failure = storeWaitingTimes();
-        if (!failure || !reporter_.offerRetry(*failure)) return;
+        if (!failure || !reporter_->offerRetry(*failure)) return;
     }
 }
 
@@ -152,7 +161,7 @@ void TForm2::reportUnlockedChanges() {
 void TForm2::report(const ScoreIoError& error) {
     const bool onceOnly = error.kind() == ScoreIoError::Kind::Damaged || error.kind() == ScoreIoError::Kind::Unlocked;
     if (onceOnly && !saidOnce_.insert(error.kind()).second) return;
-    reporter_.report(error);
+    reporter_->report(error);
 }
 
 std::optional<ScoreIoError> TForm2::storeWaitingTimes() {

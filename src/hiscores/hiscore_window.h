@@ -48,9 +48,13 @@ public:
     // judged against what could be read.
     void OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time);
     // "Name eintragen": stores the waiting times by the name box's text.
-    // Also run when the program is ended from outside (a signal, logging
-    // out), so no won time is lost that can be stored.
+    // Also run when a logout lets the program ask, so no won time is lost
+    // that can be stored.
     void Button3Click();
+    // The same where nobody can be asked (the program ended by a signal, or
+    // by a logout that allows no questions): what fails, and a change saved
+    // without a lock, are written to standard error instead of a box.
+    void storeWithoutAsking();
     // The program is to end at the player's word: stores the waiting times;
     // while they cannot be stored, the player chooses between trying again
     // and ending without them.
@@ -92,7 +96,7 @@ private:
     ScoreTable Scores;
     PendingEntry pending_;
     const ScoreStore store_;
-    ErrorReporter& reporter_;
+    ErrorReporter* reporter_;  // the player's boxes, or standard error for a while
     // What is said once only: a damaged file, changes saved without a lock.
     std::set<ScoreIoError::Kind> saidOnce_;
 };

@@ -25,6 +25,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 
 #include <chrono>
 #include <initializer_list>
@@ -113,8 +116,13 @@ TForm1::TForm1(ErrorReporter& reporter, ScoreStore scores)
     setTransientFor(*Form3, *this);
     setTransientFor(*Form2, *this);
 #ifndef QT_NO_SESSIONMANAGER
-    // A desktop that logs out asks first: a waiting name is stored then.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { Form2->Button3Click(); });
+    // A desktop that logs out asks first: a waiting name is stored then,
+    // with a box only where the session lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (!session.allowsInteraction()) return Form2->storeWithoutAsking();
+        Form2->Button3Click();
+        session.release();
+    });
 #endif
 }
 
@@ -330,7 +338,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // won time still waiting for its name is stored first. The player who
     // ends it may try again where that fails; a request from outside cannot
     // wait for an answer.
-    if (endingFromOutside_) Form2->Button3Click();
+    if (endingFromOutside_) Form2->storeWithoutAsking();
     else Form2->storeBeforeEnding();
     event->accept();
     Form2->hide();

@@ -4,6 +4,7 @@
 #include "scores/score_store.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,4 +68,13 @@ bool MessageBoxReporter::offerRetry(const ScoreIoError& error) {
     box.setDefaultButton(retry);
     box.exec();
     return box.clickedButton() == retry;
+}
+
+void StandardErrorReporter::report(const ScoreIoError& error) {
+    std::fprintf(stderr, "quaderfeld: %s\n", qUtf8Printable(errorText(error)));
+}
+
+bool StandardErrorReporter::offerRetry(const ScoreIoError& error) {
+    report(error);
+    return false;
 }

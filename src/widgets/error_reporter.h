@@ -26,5 +26,13 @@ public:
     bool offerRetry(const ScoreIoError& error) override;
 };
 
+// Where nobody can be asked: says the same on standard error, and never
+// offers a retry.
+class StandardErrorReporter : public ErrorReporter {
+public:
+    void report(const ScoreIoError& error) override;
+    bool offerRetry(const ScoreIoError& error) override;
+};
+
 // What the box says: the code and the system's message.
 QString errorText(const ScoreIoError& error);

@@ -157,6 +157,25 @@ TEST_F(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) 
 }
 
 // Another copy holds the file's lock, frozen; this one ends by Alt+X.
+TEST_F(PendingName, ASignalWhileAnotherCopyHoldsTheLockEndsWithoutABoxAndSaysWhyOnStandardError) {
+    start();
+    win();
+    ASSERT_TRUE(nameAsked());
+    const std::vector<unsigned char> before = fileBytes(scorePath());
+
+    const int otherCopy = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    sendSignal(*game, SIGTERM);
+    const bool ended = game->process().waitForFinished(10000);
+    ::close(otherCopy);
+    ASSERT_TRUE(ended) << "no box waits for an answer nobody can give";
+    EXPECT_EQ(game->process().exitStatus(), QProcess::NormalExit);
+    const QString said = QString::fromUtf8(game->process().readAllStandardError());
+    EXPECT_TRUE(said.contains("quaderfeld: Die Highscore-Datei") && said.contains("ist gerade gesperrt."))
+        << said.toStdString();
+    EXPECT_EQ(fileBytes(scorePath()), before) << "the other copy's file, untouched";
+}
+
 TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
     start();
     const unsigned long mainWindow = windowNamed("Quaderfeld");

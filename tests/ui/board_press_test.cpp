@@ -129,13 +129,14 @@ TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
         bool fromOutside;  // a signal
         std::function<bool()> answer;
         std::vector<int> offers, reported;
+        const char* toStandardError;  // what a signal's ending says, with no box
         bool stored;
     } cases[] = {
-        {"the save works", false, false, {}, {}, {}, true},
-        {"the player ends without the entry", true, false, [] { return false; }, {103}, {}, false},
-        {"the player tries again once the lock is free", true, false, [&] { release(); return true; }, {103}, {}, true},
-        {"the player tries again in vain, then ends", true, false, [n = 0]() mutable { return ++n < 2; }, {103, 103}, {}, false},
-        {"a signal asks nobody", true, true, {}, {}, {103}, false},
+        {"the save works", false, false, {}, {}, {}, "", true},
+        {"the player ends without the entry", true, false, [] { return false; }, {103}, {}, "", false},
+        {"the player tries again once the lock is free", true, false, [&] { release(); return true; }, {103}, {}, "", true},
+        {"the player tries again in vain, then ends", true, false, [n = 0]() mutable { return ++n < 2; }, {103, 103}, {}, "", false},
+        {"a signal asks nobody", true, true, {}, {}, {}, "ist gerade gesperrt.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,9 +152,17 @@ TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
             otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
             ASSERT_EQ(::flock(*otherCopy, LOCK_EX | LOCK_NB), 0);
         }
+        testing::internal::CaptureStderr();
         if (c.fromOutside) form->endFromOutside();
         else Ende1->trigger();
+        const std::string said = testing::internal::GetCapturedStderr();
         release();
+        if (*c.toStandardError) {
+            EXPECT_NE(said.find("quaderfeld: Die Highscore-Datei"), std::string::npos) << said;
+            EXPECT_NE(said.find(c.toStandardError), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said.find("quaderfeld:"), std::string::npos) << said;
+        }
         EXPECT_FALSE(form->isVisible() || Form2->isVisible());
         EXPECT_EQ(reporter.offers, c.offers);
         EXPECT_EQ(reporter.codes, c.reported);
