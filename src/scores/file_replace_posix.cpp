@@ -10,15 +10,19 @@
 //      rename across devices), the old file written in place, all of it in
 //      one call, since its own blocks are there already.
 // A file with further hard links is always written in place: a rename would
-// split it from its other names.
+// split it from its other names. A new file takes the old one's owner, group
+// and mode; where this copy may not give it them (a player storing into
+// another user's file), the old file is written in place instead.
 #include "scores/file_descriptor.h"
 #include "scores/score_file.h"
 #include "scores/score_file_lock.h"
 
 #include <fcntl.h>
 #include <random>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 namespace fs = std::filesystem;
@@ -62,8 +66,19 @@ void syncFile(const FileDescriptor& file) {
     if (::fsync(file.get()) != 0) throw systemFailure();
 }
 
-void fillNewFile(const FileDescriptor& file, mode_t mode, std::span<const std::uint8_t> content, std::size_t recordSize) {
-    if (::fchmod(file.get(), mode) != 0) throw systemFailure();
+// What a new file is to be: the old one's owner, group and mode, or for a
+// first file this copy's own, with the mode its umask leaves.
+struct Ownership {
+    mode_t mode;
+    std::optional<std::pair<uid_t, gid_t>> owner;  // kept from the old file
+};
+
+void fillNewFile(const FileDescriptor& file, const Ownership& ownership, std::span<const std::uint8_t> content,
+                 std::size_t recordSize) {
+    // Before the mode: a change of owner may clear mode bits.
+    if (ownership.owner && ::fchown(file.get(), ownership.owner->first, ownership.owner->second) != 0)
+        throw systemFailure();
+    if (::fchmod(file.get(), ownership.mode) != 0) throw systemFailure();
     for (std::size_t at = 0; at < content.size(); at += recordSize)
         file.writeAt(content.data() + at, recordSize, static_cast<std::int64_t>(at));
     syncFile(file);
@@ -114,25 +129,25 @@ bool linkUnnamedFile(const FileDescriptor& file, const fs::path& name) {
 #endif
 
 // 1. The unnamed file.
-void replaceByUnnamedFile(FileSystem& files, const fs::path& target, mode_t mode, std::span<const std::uint8_t> content,
-                          std::size_t recordSize) {
+void replaceByUnnamedFile(FileSystem& files, const fs::path& target, const Ownership& ownership,
+                          std::span<const std::uint8_t> content, std::size_t recordSize) {
 #ifdef O_TMPFILE
-    FileDescriptor file = FileDescriptor::open(files, folderOf(target).c_str(), O_TMPFILE | O_RDWR, mode);
-    fillNewFile(file, mode, content, recordSize);
+    FileDescriptor file = FileDescriptor::open(files, folderOf(target).c_str(), O_TMPFILE | O_RDWR, 0600);
+    fillNewFile(file, ownership, content, recordSize);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         fs::path name = temporaryName(target);
         if (linkUnnamedFile(file, name)) return TemporaryName(std::move(name)).publish(file, target);
     }
     throw systemFailure(EEXIST);
 #else
-    (void)files, (void)target, (void)mode, (void)content, (void)recordSize;
+    (void)files, (void)target, (void)ownership, (void)content, (void)recordSize;
     throw systemFailure(EOPNOTSUPP);
 #endif
 }
 
 // 2. The named temporary file.
-void replaceByNamedFile(FileSystem& files, const fs::path& target, mode_t mode, std::span<const std::uint8_t> content,
-                        std::size_t recordSize) {
+void replaceByNamedFile(FileSystem& files, const fs::path& target, const Ownership& ownership,
+                        std::span<const std::uint8_t> content, std::size_t recordSize) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         fs::path name = temporaryName(target);
         std::optional<FileDescriptor> file;
@@ -143,7 +158,7 @@ void replaceByNamedFile(FileSystem& files, const fs::path& target, mode_t mode, 
             throw;
         }
         TemporaryName temporary(std::move(name));
-        fillNewFile(*file, mode, content, recordSize);
+        fillNewFile(*file, ownership, content, recordSize);
         return temporary.publish(*file, target);
     }
     throw systemFailure(EEXIST);
@@ -192,21 +207,21 @@ void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> con
     lock.confirm();
     if (lock.held()) removeLeftovers(target);
     std::optional<FileDescriptor> existing = FileDescriptor::openExisting(files, target.c_str(), O_RDWR);
-    mode_t mode = newFileMode();
+    Ownership ownership{newFileMode(), std::nullopt};
     if (existing) {
         const struct stat status = existing->regularFileStatus();
-        mode = status.st_mode & 07777;
+        ownership = {status.st_mode & 07777, std::pair(status.st_uid, status.st_gid)};
         if (status.st_nlink > 1) return writeInPlace(*existing, content);
     }
     // Each way that fails hands over to the next: a file system without
     // unnamed files to a named one, and a new file that finds no room or
     // may not replace the old one to the old file written in place.
     try {
-        return replaceByUnnamedFile(files, target, mode, content, recordSize);
+        return replaceByUnnamedFile(files, target, ownership, content, recordSize);
     } catch (const ScoreIoError&) {
     }
     try {
-        replaceByNamedFile(files, target, mode, content, recordSize);
+        replaceByNamedFile(files, target, ownership, content, recordSize);
     } catch (const ScoreIoError& failure) {
         if (!existing || !inPlaceMayWork(failure)) throw;
         writeInPlace(*existing, content);
