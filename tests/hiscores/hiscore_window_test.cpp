@@ -256,6 +256,29 @@ TEST_F(HighScoreWindow, ADamagedFileIsReportedOnceAndTheWinStoredOverIt) {
         << "the other entries are sound again";
 }
 
+TEST_F(HighScoreWindow, AReadThatBreaksOffStillJudgesAWinAgainstImpossibleEntriesAsEmpty) {
+    ScoreTable table;
+    store.ResetScores(table);
+    auto file = fileBytes(scorePath);
+    file[0] = 0xFB, file[1] = file[2] = file[3] = 0xFF;  // record 0: -5 s, a time no game has
+    writeFile(scorePath, file);
+    create();
+    // The read of the win's check breaks off after 25 records.
+    std::size_t delivered = 0;
+    files.onRead = [&](int fd, void* buffer, size_t size) -> ssize_t {
+        if (delivered > 0) return fail(EIO);
+        const ssize_t n = ::read(fd, buffer, std::min<size_t>(size, 500));
+        delivered += static_cast<std::size_t>(n);
+        return n;
+    };
+    window->OfferEntry(3, 0, 30);
+    files.restore();
+    ASSERT_TRUE(entryPending()) << "a 30 s win beats an impossible -5 s";
+    enterName("Trotzdem");
+    EXPECT_EQ(storedTable()(3, 0).time(), 30);
+    EXPECT_EQ(reporter.codes, (std::vector<int>{104, EIO})) << "the damage once, then the failed read";
+}
+
 TEST_F(HighScoreWindow, WhereNoLockCanBeHadTheWindowSaysSoOnce) {
     create();
     // A folder that can be neither opened nor given a file, on a file

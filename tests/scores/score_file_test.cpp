@@ -611,7 +611,7 @@ TEST_F(ScoreFile, ABareFileNameIsLockedInTheCurrentFolder) {
     EXPECT_EQ(fileBytes(scorePath).size(), 1280u);
 }
 
-TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
+TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedOnlyUnderALock) {
     const std::vector<std::string> leftovers{"qufehisc.dat.tmp-Ab12Cd", "qufehisc.dat.tmp-zzzzzz"};
     const std::vector<std::string> kept{"qufehisc.dat.backup", "qufehisc.dat.tmp-abc", "qufehisc.dat.tmp-abcdefg",
                                         "other.tmp-Ab12Cd"};
@@ -635,6 +635,17 @@ TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedUnderTheLock) {
     files.onFlock = [](int, int) { return fail(ENOLCK); };
     store.ResetScores(table);
     EXPECT_EQ(folderEntries(), afterCleaning);
+
+    // Where no lock can be had at all, such a file may be another copy's
+    // save under way: it stays.
+    plant();
+    files.onOpen = [](const char* path, int flags, unsigned mode) {
+        const std::string name = path;
+        if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked")) return fail(EACCES);
+        return ::open(path, flags, mode);
+    };
+    store.ResetScores(table);
+    for (const auto& name : leftovers) EXPECT_EQ(fileBytes(inFolder(name)), countingBytes(700)) << name;
 }
 
 TEST(ScoreError, EveryErrorTheFileCanMeetIsSaidInGermanInWordsOfItsOwn) {
