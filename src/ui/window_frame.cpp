@@ -111,15 +111,29 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-void writeFrameHints(xcb_connection_t* connection, xcb_window_t window, FrameButtons buttons) {
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom =
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-    if (!atom) return;
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+void writeFrameHints(xcb_connection_t* connection, xcb_window_t window, FrameButtons buttons) {
+    const xcb_atom_t motifHints = atomNamed(connection, "_MOTIF_WM_HINTS");
+    if (motifHints == XCB_ATOM_NONE) return;
     const MotifHints hints = hintsFor(buttons);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom->atom, atom->atom, 32, 5, &hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motifHints, motifHints, 32, 5, &hints);
+    // KWin ties a window to its menu entry by this name (Qt writes it only
+    // on Wayland, as the app id), and takes the entry's icon and name.
+    const QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
+    const xcb_atom_t desktopFile = atomNamed(connection, "_KDE_NET_WM_DESKTOP_FILE");
+    const xcb_atom_t utf8 = atomNamed(connection, "UTF8_STRING");
+    if (!entry.isEmpty() && desktopFile != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, desktopFile, utf8, 8,
+                            static_cast<std::uint32_t>(entry.size()), entry.constData());
     xcb_flush(connection);
-    std::free(atom);
 }
 
 // Qt writes its own hints when it makes the native window, and never again

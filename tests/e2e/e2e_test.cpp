@@ -239,6 +239,9 @@ TEST_F(EndToEnd, EachWindowTellsTheWindowManagerWhoseItIsAndWhichButtonsItHas) {
         // What docks tie to the menu entry (StartupWMClass) and show.
         EXPECT_EQ(property(id, "WM_CLASS"), "WM_CLASS(STRING) = \"quaderfeld\", \"Quaderfeld\"");
         EXPECT_TRUE(property(id, "_NET_WM_ICON").starts_with("_NET_WM_ICON(CARDINAL) = ")) << "the game's icon";
+        // What KWin ties to the menu entry.
+        EXPECT_EQ(property(id, "_KDE_NET_WM_DESKTOP_FILE"),
+                  "_KDE_NET_WM_DESKTOP_FILE(UTF8_STRING) = \"" QUADERFELD_APP_ID "\"");
         if (id != main) {
             const std::string owner = "WM_TRANSIENT_FOR(WINDOW): window id # 0x" + QString::number(main, 16).toStdString();
             EXPECT_TRUE(waitFor([&] { return property(id, "WM_TRANSIENT_FOR") == owner; }, 5s))
