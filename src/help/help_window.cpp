@@ -2,6 +2,7 @@
 #include "help/help_window.h"
 
 #include "widgets/fonts.h"
+#include "widgets/without_access_keys.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -14,20 +15,12 @@
 #include <cmath>
 
 namespace {
-// The help text's box, with two differences from Qt's own.
-class HelpTextEdit : public QPlainTextEdit {
+// The help text's box: no access keys, and one difference from Qt's own.
+class HelpTextEdit : public WithoutAccessKeys<QPlainTextEdit> {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using WithoutAccessKeys::WithoutAccessKeys;
 
 protected:
-    // A key with Alt is a menu's access key elsewhere; this window has no
-    // menu, so such a key does nothing here rather than type its letter.
-    // (AltGr, which types characters such as '@', is no Alt.)
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->modifiers() & Qt::AltModifier) event->ignore();
-        else QPlainTextEdit::keyPressEvent(event);
-    }
-
     // Under X11 a paste with no program owning the clipboard hands the text
     // box data without a single format, and Qt's text control reads the
     // first format regardless, which crashes. Such a paste has nothing to

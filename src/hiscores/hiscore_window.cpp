@@ -5,6 +5,7 @@
 #include "widgets/fit_text.h"
 #include "widgets/fonts.h"
 #include "widgets/named.h"
+#include "widgets/without_access_keys.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -48,7 +49,7 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setAccessibleName("Highscores");
 
-    Edit1 = named(new QLineEdit("Gewinner", this), "Edit1");
+    Edit1 = named(new WithoutAccessKeys<QLineEdit>("Gewinner", this), "Edit1");
     Edit1->setGeometry(8, 264, 89, 21);
     Edit1->setAccessibleName("Name des Gewinners");
     Button3 = named(new QPushButton("Name eintragen", this), "Button3");

@@ -273,15 +273,26 @@ TEST_F(MainWindowTest, EachLineOfTheHelpShowsOnOneRowInEitherStandInFaceOnEachSc
     }
 }
 
-TEST_F(MainWindowTest, AKeyWithAltTypesNothingIntoTheHelpText) {
+TEST_F(MainWindowTest, AKeyWithAltTypesNothingIntoTheHelpTextOrTheWinnersName) {
+    mines(instantWinMines(4, 15));
+    press(0, 4);  // the name box asks for the winner's name
     Hilfe1->trigger();
-    QPlainTextEdit* text = Form3->Memo1;
-    const QString before = text->toPlainText();
-    QTest::keyClick(text, Qt::Key_H, Qt::AltModifier);
-    QTest::keyClick(text, Qt::Key_U, Qt::AltModifier);
-    EXPECT_EQ(text->toPlainText(), before);
-    QTest::keyClick(text, Qt::Key_H);
-    EXPECT_EQ(text->toPlainText().size(), before.size() + 1) << "a plain key still types";
+    auto* name = scoreControl<QLineEdit>("Edit1");
+    const struct {
+        const char* box;
+        QWidget* widget;
+        std::function<QString()> text;
+    } boxes[] = {{"the help text", Form3->Memo1, [&] { return Form3->Memo1->toPlainText(); }},
+                 {"the winner's name", name, [&] { return name->text(); }}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.box);
+        const QString before = box.text();
+        QTest::keyClick(box.widget, Qt::Key_H, Qt::AltModifier);
+        QTest::keyClick(box.widget, Qt::Key_U, Qt::AltModifier);
+        EXPECT_EQ(box.text(), before);
+        QTest::keyClick(box.widget, Qt::Key_H);
+        EXPECT_NE(box.text(), before) << "a plain key still types";
+    }
 }
 
 TEST_F(MainWindowTest, HelpShowsItsThirtyLinesInOneWindow) {
