@@ -173,10 +173,8 @@ std::optional<ScoreIoError> TForm2::storeWaitingTimes() {
         nameFromText(Edit1->text().normalized(QString::NormalizationForm_C).toStdU32String());
     try {
         const std::vector<WonTime> waiting = pending_.times();
-        for (const WonTime& won : waiting) {
-            store_.storeEntry(Scores, won, name);
-            pending_.stored(won);
-        }
+        store_.storeEntries(Scores, waiting, name);
+        for (const WonTime& won : waiting) pending_.stored(won);
         showWaiting(false);
         showScores();  // the table holds what the file now holds
         showLineOf(waiting.back());

@@ -74,8 +74,8 @@ private:
     void showScores();
     // Scrolls the list to the line of a won game.
     void showLineOf(const WonTime& won);
-    // Stores every waiting time, each as soon as it can; what cannot be
-    // stored keeps waiting. Returns the failure that stopped it, if any.
+    // Stores every waiting time, all in one save under one lock; where that
+    // fails, they all keep waiting. Returns the failure, if any.
     std::optional<ScoreIoError> storeWaitingTimes();
     // Reports a failure; a damaged file once, not at every load until a
     // store mends it, and changes saved without a lock once.

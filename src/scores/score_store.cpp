@@ -63,12 +63,12 @@ ScoreFileAccess ScoreStore::probe() const {
     return during(ScoreIoError::Step::Reading, [&] { return probeFile(*files_, path_); });
 }
 
-bool ScoreStore::readTable(ScoreTable& table) const {
+bool ScoreStore::readTable(ScoreTable& table, const std::filesystem::path& path) const {
     return during(ScoreIoError::Step::Reading, [&] {
         std::vector<std::uint8_t> content;
         bool found = false;
         try {
-            found = readFile(*files_, path_, ScoreFileSize, content);
+            found = readFile(*files_, path, ScoreFileSize, content);
         } catch (const ScoreIoError&) {
             takeRecords(content, table);
             emptyImpossibleEntries(table, content.size() / RecordSize);
@@ -97,11 +97,11 @@ ScoreFileLock ScoreStore::lockForChange() const {
 }
 
 void ScoreStore::LoadScores(ScoreTable& table) const {
-    if (readTable(table)) return;
+    if (readTable(table, path_)) return;
     try {
         // Made anew under the lock, and only if no other copy made it meanwhile.
         const ScoreFileLock lock = lockForChange();
-        if (!readTable(table)) resetUnder(lock, table);
+        if (!readTable(table, lock.target())) resetUnder(lock, table);
     } catch (const ScoreIoError& error) {
         if (error.kind() != ScoreIoError::Kind::LockHeld) throw;
         table.setAllDefault();  // the copy that holds the lock is making the file
@@ -112,15 +112,19 @@ void ScoreStore::SaveScores(const ScoreTable& table) const { saveUnder(lockForCh
 
 void ScoreStore::ResetScores(ScoreTable& table) const { resetUnder(lockForChange(), table); }
 
-bool ScoreStore::storeEntry(ScoreTable& table, const WonTime& won, std::string_view name) const {
+std::size_t ScoreStore::storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const {
     const ScoreFileLock lock = lockForChange();
     loadForChange(lock, table);
-    ScoreRecord& entry = table(won.sizeIndex, won.mineStep);
-    if (won.time >= entry.time()) return false;
-    entry.setTime(won.time);
-    entry.setName(name);
-    saveUnder(lock, table);
-    return true;
+    std::size_t stored = 0;
+    for (const WonTime& one : won) {
+        ScoreRecord& entry = table(one.sizeIndex, one.mineStep);
+        if (one.time >= entry.time()) continue;
+        entry.setTime(one.time);
+        entry.setName(name);
+        ++stored;
+    }
+    if (stored > 0) saveUnder(lock, table);
+    return stored;
 }
 
 void ScoreStore::clearScores(ScoreTable& table) const {
@@ -131,9 +135,9 @@ void ScoreStore::clearScores(ScoreTable& table) const {
 
 // A file cut short or damaged is no reason to refuse a change, whose save
 // makes the file whole and sound again.
-void ScoreStore::loadForChange(const ScoreFileLock&, ScoreTable& table) const {
+void ScoreStore::loadForChange(const ScoreFileLock& lock, ScoreTable& table) const {
     try {
-        if (!readTable(table)) table.setAllDefault();
+        if (!readTable(table, lock.target())) table.setAllDefault();
     } catch (const ScoreIoError& error) {
         if (error.kind() != ScoreIoError::Kind::ShortRead && error.kind() != ScoreIoError::Kind::Damaged) throw;
     }

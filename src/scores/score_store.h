@@ -10,6 +10,8 @@
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,11 +57,16 @@ public:
     // damaged is made whole and sound, keeping every record that a game can
     // have written. The table then holds what the file holds.
 
-    // Stores a won time with the winner's name (Windows-1252, at most 13
-    // bytes), unless the file meanwhile holds a time as good for that game:
-    // of two equal times, the one stored first stays. Returns whether it
-    // was stored.
-    bool storeEntry(ScoreTable& table, const WonTime& won, std::string_view name) const;
+    // Stores won times with the winner's name (Windows-1252, at most 13
+    // bytes), each unless the file meanwhile holds a time as good for its
+    // game: of two equal times, the one stored first stays. All of them
+    // under one lock, in one read and one save. Returns how many were
+    // stored.
+    std::size_t storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const;
+    // One won time, as above; returns whether it was stored.
+    bool storeEntry(ScoreTable& table, const WonTime& won, std::string_view name) const {
+        return storeEntries(table, {&won, 1}, name) == 1;
+    }
 
     // Resets every entry of the file, as ResetScores does.
     void clearScores(ScoreTable& table) const;
@@ -73,8 +80,10 @@ private:
     void loadForChange(const ScoreFileLock& lock, ScoreTable& table) const;
     void saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const;
     void resetUnder(const ScoreFileLock& lock, ScoreTable& table) const;
-    // Reads the file into the table; false for a missing file.
-    bool readTable(ScoreTable& table) const;
+    // Reads the file at `path` (this store's, or under a lock the one the
+    // lock found at the end of any links) into the table; false for a
+    // missing file.
+    bool readTable(ScoreTable& table, const std::filesystem::path& path) const;
     // Runs `work`, a failure in which says what the game was doing with
     // which file, unless a step within said so first.
     template <typename Work>

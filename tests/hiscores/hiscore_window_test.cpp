@@ -412,7 +412,13 @@ TEST_F(HighScoreWindow, ALockHeldByAFrozenCopyNeitherFreezesThisOneNorDropsItsWi
     EXPECT_EQ(storedTable()(3, 2).time(), 9999);
 
     ::close(frozenCopy);
+    int saves = 0;
+    files.onRename = [&](const char* from, const char* to) {
+        ++saves;
+        return ::rename(from, to);
+    };
     QTest::mouseClick(button("Button3"), Qt::LeftButton);
+    EXPECT_EQ(saves, 1) << "both times in one save, under one lock";
     EXPECT_TRUE(browsing());
     EXPECT_EQ(storedTable()(3, 2).time(), 40);
     EXPECT_EQ(storedTable()(5, 0).time(), 50);
