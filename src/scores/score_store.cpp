@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/score_store.h"
 
+#include "scores/score_codec.h"
 #include "scores/score_error.h"
 #include "scores/score_file_lock.h"
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <vector>
 
@@ -13,40 +12,6 @@ namespace {
 // How long an operation waits for another copy's lock: long enough for any
 // save, short enough that the window never freezes.
 constexpr std::chrono::milliseconds LockPatience{250};
-
-// Takes the records the bytes hold, the last one perhaps in part, over the
-// table's; returns whether all 64 were whole.
-bool takeRecords(const std::vector<std::uint8_t>& content, ScoreTable& table) {
-    for (std::size_t n = 0; n < RecordCount; ++n) {
-        const std::size_t start = n * RecordSize;
-        if (content.size() <= start) return false;
-        const std::size_t available = std::min(RecordSize, content.size() - start);
-        std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(start), available, table.record(n).bytes.begin());
-        if (available < RecordSize) return false;
-    }
-    return true;
-}
-
-// Entries no game can have written among the first `count` records: a time
-// below 0 or above 9999 seconds, or every record nothing but zero bytes,
-// which a crash leaves on some file systems. They become default entries,
-// nothing of them kept, not even past the name; returns whether there were
-// any.
-bool emptyImpossibleEntries(ScoreTable& table, std::size_t count = RecordCount) {
-    bool allZero = count == RecordCount;
-    for (std::size_t n = 0; n < count && allZero; ++n)
-        allZero = std::all_of(table.record(n).bytes.begin(), table.record(n).bytes.end(),
-                              [](std::uint8_t byte) { return byte == 0; });
-    bool found = false;
-    for (std::size_t n = 0; n < count; ++n) {
-        ScoreRecord& record = table.record(n);
-        if (!allZero && record.time() >= 0 && record.time() <= 9999) continue;
-        record.bytes.fill(0);
-        record.setDefault();
-        found = true;
-    }
-    return found;
-}
 }  // namespace
 
 template <typename Work>
@@ -70,8 +35,7 @@ bool ScoreStore::readTable(ScoreTable& table, const std::filesystem::path& path)
         try {
             found = readFile(*files_, path, ScoreFileSize, content);
         } catch (const ScoreIoError&) {
-            takeRecords(content, table);
-            emptyImpossibleEntries(table, content.size() / RecordSize);
+            decodeScores(content, table);  // what was read before the failure
             throw;
         }
         if (!found) return false;
@@ -79,10 +43,9 @@ bool ScoreStore::readTable(ScoreTable& table, const std::filesystem::path& path)
         // leave it: what it lacks counts as default entries, so that a win
         // can still be judged and stored against the records it has.
         table.setAllDefault();
-        const bool whole = takeRecords(content, table);
-        const bool damaged = emptyImpossibleEntries(table);
-        if (!whole) throw ScoreIoError::shortRead();
-        if (damaged) throw ScoreIoError::damaged();
+        const DecodedScores decoded = decodeScores(content, table);
+        if (!decoded.whole) throw ScoreIoError::shortRead();
+        if (decoded.damaged) throw ScoreIoError::damaged();
         return true;
     });
 }
@@ -144,10 +107,8 @@ void ScoreStore::loadForChange(const ScoreFileLock& lock, ScoreTable& table) con
 }
 
 void ScoreStore::saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const {
-    std::array<std::uint8_t, ScoreFileSize> image{};
-    for (std::size_t n = 0; n < RecordCount; ++n)
-        std::copy(table.record(n).bytes.begin(), table.record(n).bytes.end(), image.begin() + n * RecordSize);
-    during(ScoreIoError::Step::Writing, [&] { replaceContent(lock, image, RecordSize); });
+    const auto bytes = encodeScores(table);
+    during(ScoreIoError::Step::Writing, [&] { replaceContent(lock, bytes, RecordSize); });
 }
 
 void ScoreStore::resetUnder(const ScoreFileLock& lock, ScoreTable& table) const {

@@ -1,56 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds any bytes as the high-score file through a load, the listing, a save
-// and a second load: nothing may crash, only a short file may fail (code
-// 100), the saved file is whole, and the second load gives the first table.
-#include "scores/score_error.h"
-#include "scores/score_store.h"
+// Feeds any bytes, as the high-score file's content, to the codec: nothing
+// may crash, every entry the table then holds is one a game can have (a
+// time of 0 to 9999 seconds), the table lists, and its 1280 bytes give the
+// same table back, whole and sound.
+#include "scores/score_codec.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-namespace {
-// The file lives in a scratch folder of our own.
-std::string scratchFile() {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base ? base : "/tmp") + "/quaderfeld-fuzz-XXXXXX";
-    if (!::mkdtemp(folder.data())) std::abort();
-    return folder + "/" + ScoreFileName;
-}
-
-long fileSize(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fclose(file);
-    return size;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScoreStore store(scratchFile());
-    const char* path = store.path().c_str();
-
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
-
     ScoreTable first;
-    try {
-        store.LoadScores(first);
-    } catch (const ScoreIoError& error) {
-        if (error.code() != 100 || size >= ScoreFileSize) std::abort();
-    }
-    std::size_t listed = 0;
+    const DecodedScores decoded = decodeScores({data, size}, first);
+    if (decoded.whole != (size >= ScoreFileSize)) std::abort();
+    for (std::size_t n = 0; n < RecordCount; ++n)
+        if (first.record(n).time() < 0 || first.record(n).time() > 9999) std::abort();
     for (int sizeIndex = SmallestSizeIndex; sizeIndex <= LargestSizeIndex; ++sizeIndex)
-        for (int mineStep = 0; mineStep < 16; ++mineStep) listed += scoreLine(sizeIndex, mineStep, first(sizeIndex, mineStep)).size();
-    if (listed == 0) std::abort();
+        for (int mineStep = 0; mineStep < 16; ++mineStep)
+            if (scoreLine(sizeIndex, mineStep, first(sizeIndex, mineStep)).empty()) std::abort();
 
-    store.SaveScores(first);
-    if (fileSize(path) != static_cast<long>(ScoreFileSize)) std::abort();
+    const auto bytes = encodeScores(first);
     ScoreTable second;
-    store.LoadScores(second);
-    if (!(first == second)) std::abort();
+    const DecodedScores again = decodeScores(bytes, second);
+    if (!again.whole || again.damaged || !(first == second)) std::abort();
     return 0;
 }
