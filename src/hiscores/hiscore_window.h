@@ -10,8 +10,7 @@
 //   Label1      the heading               Button3   "Name eintragen"
 //   Memo1       the list of 64 entries    Button1   "OK"
 //   Scores      the table in memory       Button2   "Löschen"
-//   pending_    the won times waiting for a name: PendingSize and
-//               PendingStep are each one's sizeIndex and mineStep
+//   pending_    the won times waiting for a name (scores/pending_entry.h)
 //   ListScores, OfferEntry     what the main window asks of it
 
 #include "scores/pending_entry.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The won times that wait for the winner's name, and the rules of waiting.
+
 #include "scores/score_table.h"
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// How a failure of the high-score file is said: one error type with a code,
+// the step the game was at and the file, and German texts for the codes.
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>

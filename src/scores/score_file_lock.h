@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The lock that keeps other copies of the game out of a change of the
+// high-score file.
+
 #include "scores/file_descriptor.h"
 
 #include <chrono>

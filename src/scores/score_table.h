@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The best times in memory: one record as the file lays it out, the table of
+// all 64 games, and the list line each shows as.
+
 #include "engine/game_state.h"
 
 #include <array>

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Names are stored as Windows-1252 bytes, one byte per character, the code
+// page the game was made for: the characters it has, to it and back.
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// Names are stored as Windows-1252 bytes, one byte per character.
 
 // The character a byte stands for. The five bytes Windows-1252 leaves
 // unassigned (81, 8D, 8F, 90, 9D) stand for the C1 controls of the same
