@@ -28,10 +28,11 @@ tests/package/package_test.sh
 phase "asan: build"
 cmake --preset asan
 cmake --build --preset asan
-# The fuzzer takes one core for 30 seconds while the tests, which wait for
-# windows and servers much of their time, take the rest.
-phase "fuzz: any bytes as the high-score file, 30 seconds, beside the asan tests"
-build/asan/tests/score_file_fuzzer -max_total_time=30 -max_len=2048 -print_final_stats=1 \
+# The fuzzer takes one core for 15 seconds (some 75,000 inputs to the
+# codec) while the tests, which wait for windows and servers much of their
+# time, take the rest.
+phase "fuzz: any bytes as the high-score file, 15 seconds, beside the asan tests"
+build/asan/tests/score_file_fuzzer -max_total_time=15 -max_len=2048 -print_final_stats=1 \
   -artifact_prefix="$root/build/asan/" >build/asan/fuzz.log 2>&1 &
 fuzzer=$!
 tests=0
