@@ -12,11 +12,6 @@
 #include <cmath>
 
 namespace {
-constexpr QRgb Silver = 0xffc0c0c0;
-}
-
-
-namespace {
 // Digits and the cross as 3 x 5 pixel glyphs: at 32 pixels a cell has room
 // for nothing larger, and drawn as squares they stay sharp at every size.
 using Glyph = const char* const[5];
@@ -28,6 +23,7 @@ constexpr Glyph GlyphX = {"#.#", "#.#", ".#.", "#.#", "#.#"};
 // The front face's cells, row by row.
 constexpr const Glyph* Cells[3][3] = {{&Glyph0, &Glyph1, &GlyphX}, {&Glyph2, &Glyph3, &Glyph2}, {&GlyphX, &Glyph1, &Glyph1}};
 
+constexpr QRgb Silver = 0xffc0c0c0;  // the NEU picture's background
 constexpr QRgb Sky = 0xff00ffff, Ground = 0xff00a000, Outline = 0xff000000, Front = 0xffffffff,
                Top = 0xffe0e0e0, Side = 0xff808080, Digit = 0xff000000, Cross = 0xffff0000;
 
