@@ -114,8 +114,7 @@ void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int3
     if (!pending_.beats(Scores, won)) return;
     // A better time in another game must not push out a win still waiting
     // for its name: that one is stored first, by the name in the box.
-    if (pending_.othersWait(won))
-        if (const auto failure = storeWaitingTimes()) report(*failure);
+    if (pending_.othersWait(won)) Button3Click();
     pending_.wait(won);
     showWaiting(true);
     showLineOf(won);
@@ -129,16 +128,20 @@ void TForm2::Button1Click() { close(); }
 
 void TForm2::Button2Click() {
     try {
-        store_.clearScores(Scores);
+        const ScoreChange change = store_.clearScores(Scores);
         showScores();  // the table holds what the file now holds
-        reportUnlockedChanges();
+        reportUnlocked(change);
     } catch (const ScoreIoError& error) {
         report(error);
     }
 }
 
 void TForm2::Button3Click() {
-    if (const auto failure = storeWaitingTimes()) report(*failure);
+    try {
+        storeWaitingTimes();
+    } catch (const ScoreIoError& error) {
+        report(error);
+    }
 }
 
 void TForm2::storeWithoutAsking() {
@@ -150,13 +153,17 @@ void TForm2::storeWithoutAsking() {
 
 void TForm2::storeBeforeEnding() {
     for (;;) {
-        const auto failure = storeWaitingTimes();
-        if (!failure || !reporter_->offerRetry(*failure)) return;
+        try {
+            storeWaitingTimes();
+            return;
+        } catch (const ScoreIoError& error) {
+            if (!reporter_->offerRetry(error)) return;
+        }
     }
 }
 
-void TForm2::reportUnlockedChanges() {
-    if (store_.changedUnlocked()) report(ScoreIoError::unlocked().during(ScoreIoError::Step::Writing, store_.path()));
+void TForm2::reportUnlocked(const ScoreChange& change) {
+    if (change.unlocked) report(ScoreIoError::unlocked().during(ScoreIoError::Step::Writing, store_.path()));
 }
 
 void TForm2::report(const ScoreIoError& error) {
@@ -165,24 +172,19 @@ void TForm2::report(const ScoreIoError& error) {
     reporter_->report(error);
 }
 
-std::optional<ScoreIoError> TForm2::storeWaitingTimes() {
-    if (!pending_.waiting()) return std::nullopt;
+void TForm2::storeWaitingTimes() {
+    if (!pending_.waiting()) return;
     // Composed first: a name pasted as "o" and a combining diaeresis is the
     // "ö" that Windows-1252 holds.
     const std::string name =
         nameFromText(Edit1->text().normalized(QString::NormalizationForm_C).toStdU32String());
-    try {
-        const std::vector<WonTime> waiting = pending_.times();
-        store_.storeEntries(Scores, waiting, name);
-        for (const WonTime& won : waiting) pending_.stored(won);
-        showWaiting(false);
-        showScores();  // the table holds what the file now holds
-        showLineOf(waiting.back());
-        reportUnlockedChanges();
-        return std::nullopt;
-    } catch (const ScoreIoError& error) {
-        return error;
-    }
+    const std::vector<WonTime> waiting = pending_.times();
+    const ScoreChange change = store_.storeEntries(Scores, waiting, name);
+    for (const WonTime& won : waiting) pending_.stored(won);
+    showWaiting(false);
+    showScores();  // the table holds what the file now holds
+    showLineOf(waiting.back());
+    reportUnlocked(change);
 }
 
 void TForm2::showWaiting(bool waiting) {

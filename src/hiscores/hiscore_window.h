@@ -21,7 +21,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <optional>
 #include <set>
 
 class QLabel;
@@ -74,13 +73,13 @@ private:
     // Scrolls the list to the line of a won game.
     void showLineOf(const WonTime& won);
     // Stores every waiting time, all in one save under one lock; where that
-    // fails, they all keep waiting. Returns the failure, if any.
-    std::optional<ScoreIoError> storeWaitingTimes();
+    // fails, they all keep waiting. Raises ScoreIoError.
+    void storeWaitingTimes();
     // Reports a failure; a damaged file once, not at every load until a
     // store mends it, and changes saved without a lock once.
     void report(const ScoreIoError& error);
-    // Says once that changes are saved without a lock, where that is so.
-    void reportUnlockedChanges();
+    // Says once that a change was saved without a lock, where it was.
+    void reportUnlocked(const ScoreChange& change);
     // The name box and "Name eintragen" while a time waits, OK and
     // "Löschen" while none does.
     void showWaiting(bool waiting);

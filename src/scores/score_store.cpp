@@ -54,8 +54,7 @@ ScoreFileLock ScoreStore::lockForChange() const {
     ScoreFileLock lock = during(ScoreIoError::Step::Writing,
                                 [&] { return ScoreFileLock::take(*files_, path_, LockPatience); });
     // Where no lock can be had at all the change goes on, as it did before
-    // locks were; the window says so.
-    if (!lock.held()) changedUnlocked_ = true;
+    // locks were; the change says so.
     return lock;
 }
 
@@ -75,7 +74,7 @@ void ScoreStore::SaveScores(const ScoreTable& table) const { saveUnder(lockForCh
 
 void ScoreStore::ResetScores(ScoreTable& table) const { resetUnder(lockForChange(), table); }
 
-std::size_t ScoreStore::storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const {
+ScoreChange ScoreStore::storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const {
     const ScoreFileLock lock = lockForChange();
     loadForChange(lock, table);
     std::size_t stored = 0;
@@ -87,13 +86,14 @@ std::size_t ScoreStore::storeEntries(ScoreTable& table, std::span<const WonTime>
         ++stored;
     }
     if (stored > 0) saveUnder(lock, table);
-    return stored;
+    return {stored, !lock.held()};
 }
 
-void ScoreStore::clearScores(ScoreTable& table) const {
+ScoreChange ScoreStore::clearScores(ScoreTable& table) const {
     const ScoreFileLock lock = lockForChange();
     loadForChange(lock, table);
     resetUnder(lock, table);
+    return {0, !lock.held()};
 }
 
 // A file cut short or damaged is no reason to refuse a change, whose save

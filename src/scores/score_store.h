@@ -21,6 +21,14 @@ class ScoreFileLock;
 // 20 bytes in the order of the table, nothing else.
 inline constexpr const char* ScoreFileName = "qufehisc.dat";
 
+// What a change the player made did.
+struct ScoreChange {
+    std::size_t stored = 0;  // won times stored
+    // Saved without a lock, where none can be had: another copy of the game
+    // may write over it.
+    bool unlocked = false;
+};
+
 // Failures are raised as ScoreIoError. No operation waits more than a
 // moment for a lock another copy of the game holds.
 class ScoreStore {
@@ -60,20 +68,15 @@ public:
     // Stores won times with the winner's name (Windows-1252, at most 13
     // bytes), each unless the file meanwhile holds a time as good for its
     // game: of two equal times, the one stored first stays. All of them
-    // under one lock, in one read and one save. Returns how many were
-    // stored.
-    std::size_t storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const;
+    // under one lock, in one read and one save.
+    ScoreChange storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const;
     // One won time, as above; returns whether it was stored.
     bool storeEntry(ScoreTable& table, const WonTime& won, std::string_view name) const {
-        return storeEntries(table, {&won, 1}, name) == 1;
+        return storeEntries(table, {&won, 1}, name).stored == 1;
     }
 
     // Resets every entry of the file, as ResetScores does.
-    void clearScores(ScoreTable& table) const;
-
-    // Whether a change was made without a lock, where the folder allows
-    // none: other copies of the game may then write over it.
-    bool changedUnlocked() const { return changedUnlocked_; }
+    ScoreChange clearScores(ScoreTable& table) const;
 
 private:
     ScoreFileLock lockForChange() const;
@@ -91,5 +94,4 @@ private:
 
     std::string path_;
     FileSystem* files_;  // a pointer, so that a store can be assigned
-    mutable bool changedUnlocked_ = false;
 };
