@@ -18,8 +18,8 @@
 #include "scores/score_file_lock.h"
 
 #include <fcntl.h>
-#include <random>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <unistd.h>
 #include <utility>

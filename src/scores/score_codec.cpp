@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr std::int32_t LongestTime = 9999;  // seconds: the clock stops there
-}
-
 DecodedScores decodeScores(std::span<const std::uint8_t> bytes, ScoreTable& table) {
     const std::size_t reached = std::min(RecordCount, (bytes.size() + RecordSize - 1) / RecordSize);
     for (std::size_t n = 0; n < reached; ++n) {
@@ -20,7 +16,7 @@ DecodedScores decodeScores(std::span<const std::uint8_t> bytes, ScoreTable& tabl
     bool damaged = false;
     for (std::size_t n = 0; n < reached; ++n) {
         ScoreRecord& record = table.record(n);
-        if (!allZero && record.time() >= 0 && record.time() <= LongestTime) continue;
+        if (!allZero && record.time() >= 0 && record.time() <= MaxClockSeconds) continue;
         record.bytes.fill(0);
         record.setDefault();
         damaged = true;

@@ -32,7 +32,7 @@ QString cause(const ScoreIoError& error) {
     case Kind::Unlocked:
         return QString("Die Highscore-Datei %1 kann nicht gegen andere Kopien des Spiels gesperrt werden.").arg(file);
     case Kind::ShortRead: return QString("Die Highscore-Datei %1 kann nicht ganz gelesen werden.").arg(file);
-    case Kind::ShortWrite: return QString("In die Highscore-Datei %1 kann nicht geschrieben werden.").arg(file);
+    case Kind::ShortWrite:  // said by its step, as every failure of a write
     case Kind::NotRegularFile:
     case Kind::System: break;
     }

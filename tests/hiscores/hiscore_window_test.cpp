@@ -281,14 +281,7 @@ TEST_F(HighScoreWindow, AReadThatBreaksOffStillJudgesAWinAgainstImpossibleEntrie
 
 TEST_F(HighScoreWindow, WhereNoLockCanBeHadTheWindowSaysSoOnce) {
     create();
-    // A folder that can be neither opened nor given a file, on a file
-    // system without locks.
-    files.onOpen = [](const char* path, int flags, unsigned mode) {
-        const std::string name = path;
-        if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked")) return fail(EACCES);
-        return ::open(path, flags, mode);
-    };
-    files.onFlock = [](int, int) { return fail(ENOLCK); };
+    refuseEveryLock();
     for (const int mineStep : {0, 1}) {
         window->OfferEntry(4, mineStep, 40);
         enterName("Offen");
@@ -365,17 +358,7 @@ TEST_F(HighScoreWindow, EachBoxFirstSaysWhatBecameOfTheFileAndEndsEverySentence)
          },
          "Die Highscore-Datei " + file + " ist gerade gesperrt.", ""},
         {"a folder that allows no lock",
-         [&] {
-             winAndStoreAfter([&] {
-                 files.onOpen = [](const char* path, int flags, unsigned mode) {
-                     const std::string name = path;
-                     if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked"))
-                         return fail(EACCES);
-                     return ::open(path, flags, mode);
-                 };
-                 files.onFlock = [](int, int) { return fail(ENOLCK); };
-             });
-         },
+         [&] { winAndStoreAfter([&] { refuseEveryLock(); }); },
          "Die Highscore-Datei " + file + " kann nicht gegen andere Kopien des Spiels gesperrt werden.", ""},
     };
     for (const Case& one : cases) {

@@ -639,11 +639,7 @@ TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedOnlyUnderALock) {
     // Where no lock can be had at all, such a file may be another copy's
     // save under way: it stays.
     plant();
-    files.onOpen = [](const char* path, int flags, unsigned mode) {
-        const std::string name = path;
-        if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked")) return fail(EACCES);
-        return ::open(path, flags, mode);
-    };
+    refuseEveryLock();
     store.ResetScores(table);
     for (const auto& name : leftovers) EXPECT_EQ(fileBytes(inFolder(name)), countingBytes(700)) << name;
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
+
 // The system's file calls, each of which a test may replace: a call left
 // alone is the real one.
 struct ScriptedFileSystem : SystemFileSystem {
@@ -60,6 +62,16 @@ protected:
         return -1;
     }
     bool isScoreFile(const char* path) const { return path == scorePath; }
+    // A folder that can be neither opened nor given a lock file, on a file
+    // system without locks: no lock of any kind can be had.
+    void refuseEveryLock() {
+        files.onOpen = [](const char* path, int flags, unsigned mode) {
+            const std::string name = path;
+            if ((flags & O_DIRECTORY) || name.ends_with(".lock") || name.ends_with(".locked")) return fail(EACCES);
+            return ::open(path, flags, mode);
+        };
+        files.onFlock = [](int, int) { return fail(ENOLCK); };
+    }
 
     ScriptedFileSystem files;
     const std::string scorePath = inFolder();
