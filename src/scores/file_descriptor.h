@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
 
 inline ScoreIoError systemFailure(int errorNumber = errno) { return ScoreIoError::fromSystem(errorNumber); }
@@ -34,13 +33,21 @@ public:
     static FileDescriptor open(FileSystem& files, const char* path, int flags, unsigned mode = 0);
     // The same, but nullopt where nothing has the name.
     static std::optional<FileDescriptor> openExisting(FileSystem& files, const char* path, int flags);
+    // The same, for a caller that goes another way where the open fails:
+    // nullopt, with `error` the errno it set.
+    static std::optional<FileDescriptor> tryOpen(FileSystem& files, const char* path, int flags, unsigned mode,
+                                                 int& error);
 
     FileDescriptor(FileDescriptor&& other) noexcept : files_(other.files_), fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(files_, other.files_);
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     ~FileDescriptor();
 
     int get() const { return fd_; }
-    FileSystem& files() const { return files_; }
+    FileSystem& files() const { return *files_; }
     void close();
 
     // The status of a file that must be a regular one: a folder fails with
@@ -50,7 +57,7 @@ public:
     void writeAt(const void* buffer, std::size_t size, std::int64_t offset) const;
 
 private:
-    FileDescriptor(FileSystem& files, int fd) : files_(files), fd_(fd) {}
-    FileSystem& files_;
+    FileDescriptor(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
+    FileSystem* files_;
     int fd_;
 };

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How a save makes new content the whole high-score file. The ways below are
-// tried in this order:
-//   1. an unnamed file beside the old one, named only when it is complete and
-//      synced, then renamed over the old one: a crash leaves nothing behind;
-//   2. where the file system has no unnamed files, a named temporary file,
-//      renamed the same way;
-//   3. where no new file can take the old one's place (no room or no inode
-//      for a second copy, a folder that refuses new files or renames, a
-//      rename across devices), the old file written in place, all of it in
-//      one call, since its own blocks are there already.
+// How a save makes new content the whole high-score file. A new file is
+// written beside the old one and renamed over it once complete and synced:
+// an unnamed one (O_TMPFILE), named only then, so that a crash leaves nothing
+// behind, or where the file system has no unnamed files, one under a
+// temporary name. Where no new file can take the old one's place (no room
+// or no inode for a second copy, a folder that refuses new files or
+// renames, a rename across devices), the old file is written in place, all
+// of it in one call, since its own blocks are there already.
 // A file with further hard links is always written in place: a rename would
 // split it from its other names. A new file takes the old one's owner, group
 // and mode; where this copy may not give it them (a player storing into
@@ -21,8 +19,6 @@
 #include <optional>
 #include <random>
 #include <string_view>
-#include <unistd.h>
-#include <utility>
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,13 +32,6 @@ constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP
 // Tries at a free temporary name before giving up with EEXIST.
 constexpr int NameAttempts = 100;
 
-fs::path temporaryName(const fs::path& target) {
-    static std::mt19937 random{std::random_device{}()};
-    std::string name = target.string() + std::string(TemporaryMark);
-    for (std::size_t i = 0; i < RandomLetters; ++i) name += Letters[random() % Letters.size()];
-    return name;
-}
-
 bool isTemporaryName(std::string_view name, std::string_view fileName) {
     if (!name.starts_with(fileName)) return false;
     name.remove_prefix(fileName.size());
@@ -53,132 +42,127 @@ bool isTemporaryName(std::string_view name, std::string_view fileName) {
 
 // A copy killed between naming its new file and the rename leaves the file
 // behind. Only called under the lock, when no live copy is writing one.
-void removeLeftovers(const fs::path& target) {
-    const std::string fileName = target.filename().string();
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folderOf(target), error))
-        if (isTemporaryName(entry.path().filename().string(), fileName) &&
-            entry.symlink_status(error).type() == fs::file_type::regular)
-            fs::remove(entry.path(), error);
+void removeLeftovers(FileSystem& files, const fs::path& target) {
+    const fs::path folder = folderOf(target);
+    std::vector<std::string> names;
+    if (files.listFolder(folder.c_str(), names) != 0) return;
+    struct stat status {};
+    for (const std::string& name : names) {
+        const fs::path path = folder / name;
+        if (isTemporaryName(name, target.filename().string()) && files.lstat(path.c_str(), &status) == 0 &&
+            S_ISREG(status.st_mode))
+            files.unlink(path.c_str());
+    }
 }
 
-void syncFile(const FileDescriptor& file) {
-    if (::fsync(file.get()) != 0) throw systemFailure();
-}
-
-// What a new file is to be: the old one's owner, group and mode, or for a
-// first file this copy's own, with the mode its umask leaves.
+// The old file's owner, group and mode, for the new one.
 struct Ownership {
-    mode_t mode;
-    std::optional<std::pair<uid_t, gid_t>> owner;  // kept from the old file
+    unsigned owner, group, mode;
 };
 
-void fillNewFile(const FileDescriptor& file, const Ownership& ownership, std::span<const std::uint8_t> content,
-                 std::size_t recordSize) {
-    // Before the mode: a change of owner may clear mode bits.
-    if (ownership.owner && ::fchown(file.get(), ownership.owner->first, ownership.owner->second) != 0)
-        throw systemFailure();
-    if (::fchmod(file.get(), ownership.mode) != 0) throw systemFailure();
-    for (std::size_t at = 0; at < content.size(); at += recordSize)
-        file.writeAt(content.data() + at, recordSize, static_cast<std::int64_t>(at));
-    syncFile(file);
-}
-
-// Makes the rename itself durable. Best effort: the new content is complete
-// and in place already, so a failure here is no reason to report a failed save.
-void syncFolder(const fs::path& folder) {
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) return;
-    ::fsync(directory);
-    ::close(directory);
-}
-
-// A temporary name beside the target: it goes again unless the file under
-// it has been renamed over the target.
-class TemporaryName {
+// A new file beside the target, renamed over it once written. Every step
+// returns 0 or the error number that stopped it; the file goes again unless
+// it was renamed.
+class NewFile {
 public:
-    explicit TemporaryName(fs::path path) : path_(std::move(path)) {}
-    TemporaryName(const TemporaryName&) = delete;
-    TemporaryName& operator=(const TemporaryName&) = delete;
-    ~TemporaryName() {
-        if (!path_.empty()) ::unlink(path_.c_str());
+    NewFile(FileSystem& files, const fs::path& target) : files_(files), target_(target) {}
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() {
+        if (!name_.empty()) files_.unlink(name_.c_str());
     }
-    // Closes the finished file and renames it over the target.
-    void publish(FileDescriptor& file, const fs::path& target) {
-        file.close();
-        if (file.files().rename(path_.c_str(), target.c_str()) != 0) throw systemFailure();
-        path_.clear();
-        syncFolder(folderOf(target));
+
+    // Unnamed where the file system allows, else under a temporary name.
+    // Made with the mode the umask leaves, for a first file.
+    int create() {
+        int error = 0;
+#ifdef O_TMPFILE
+        file_ = FileDescriptor::tryOpen(files_, folderOf(target_).c_str(), O_TMPFILE | O_RDWR, 0666, error);
+        if (file_) return 0;
+#endif
+        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+            fs::path name = temporaryName(target_);
+            file_ = FileDescriptor::tryOpen(files_, name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666, error);
+            if (file_) {
+                name_ = std::move(name);
+                return 0;
+            }
+            if (error != EEXIST) return error;  // else a name another copy drew too
+        }
+        return EEXIST;
+    }
+
+    int fill(const std::optional<Ownership>& ownership, std::span<const std::uint8_t> content, std::size_t recordSize) {
+        const int fd = file_->get();
+        // The owner before the mode: a change of owner may clear mode bits.
+        if (ownership && (files_.fchown(fd, ownership->owner, ownership->group) != 0 ||
+                          files_.fchmod(fd, ownership->mode) != 0))
+            return errno;
+        // Record by record, as the old file was written: a record written
+        // short is code 101, which the caller reports as such.
+        for (std::size_t at = 0; at < content.size(); at += recordSize) {
+            const auto written = retryInterrupted(
+                [&] { return files_.pwrite(fd, content.data() + at, recordSize, static_cast<std::int64_t>(at)); });
+            if (written < 0) return errno;
+            if (static_cast<std::size_t>(written) < recordSize) throw ScoreIoError::shortWrite();
+        }
+        return files_.fsync(fd) == 0 ? 0 : errno;
+    }
+
+    // Renames the file over the target, once the lock is confirmed still
+    // this copy's: a copy that lost it never writes.
+    int publish(const ScoreFileLock& lock) {
+        if (name_.empty()) {
+            for (int attempt = 0; attempt < NameAttempts && name_.empty(); ++attempt) {
+                fs::path name = temporaryName(target_);
+                if (files_.linkUnnamed(file_->get(), name.c_str()) == 0) name_ = std::move(name);
+                else if (errno != EEXIST) return errno;
+            }
+            if (name_.empty()) return EEXIST;
+        }
+        file_->close();
+        lock.confirm();
+        if (files_.rename(name_.c_str(), target_.c_str()) != 0) return errno;
+        name_.clear();
+        // Makes the rename itself durable. Best effort: the new content is
+        // complete and in place already.
+        int ignored = 0;
+        if (const auto folder = FileDescriptor::tryOpen(files_, folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY, 0, ignored))
+            files_.fsync(folder->get());
+        return 0;
     }
 
 private:
-    fs::path path_;
+    FileSystem& files_;
+    const fs::path& target_;
+    std::optional<FileDescriptor> file_;
+    fs::path name_;  // empty while the file has none
 };
 
-#ifdef O_TMPFILE
-// Names an unnamed file: through /proc, else by its descriptor, which needs
-// the right to link any open file. False if the name is taken.
-bool linkUnnamedFile(const FileDescriptor& file, const fs::path& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno == EEXIST) return false;
-    if (::linkat(file.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (errno == EEXIST) return false;
-    throw systemFailure();
-}
-#endif
-
-// 1. The unnamed file.
-void replaceByUnnamedFile(FileSystem& files, const fs::path& target, const Ownership& ownership,
-                          std::span<const std::uint8_t> content, std::size_t recordSize) {
-#ifdef O_TMPFILE
-    FileDescriptor file = FileDescriptor::open(files, folderOf(target).c_str(), O_TMPFILE | O_RDWR, 0600);
-    fillNewFile(file, ownership, content, recordSize);
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        fs::path name = temporaryName(target);
-        if (linkUnnamedFile(file, name)) return TemporaryName(std::move(name)).publish(file, target);
-    }
-    throw systemFailure(EEXIST);
-#else
-    (void)files, (void)target, (void)ownership, (void)content, (void)recordSize;
-    throw systemFailure(EOPNOTSUPP);
-#endif
+int replaceByNewFile(const ScoreFileLock& lock, const std::optional<Ownership>& ownership,
+                     std::span<const std::uint8_t> content, std::size_t recordSize) {
+    NewFile file(lock.files(), lock.target());
+    if (const int error = file.create()) return error;
+    if (const int error = file.fill(ownership, content, recordSize)) return error;
+    return file.publish(lock);
 }
 
-// 2. The named temporary file.
-void replaceByNamedFile(FileSystem& files, const fs::path& target, const Ownership& ownership,
-                        std::span<const std::uint8_t> content, std::size_t recordSize) {
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        fs::path name = temporaryName(target);
-        std::optional<FileDescriptor> file;
-        try {
-            file.emplace(FileDescriptor::open(files, name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600));
-        } catch (const ScoreIoError& error) {
-            if (error.code() == EEXIST) continue;  // a name another copy drew too
-            throw;
-        }
-        TemporaryName temporary(std::move(name));
-        fillNewFile(*file, ownership, content, recordSize);
-        return temporary.publish(*file, target);
-    }
-    throw systemFailure(EEXIST);
-}
-
-// 3. In place: one write, so that a copy that reads the file without the
-// lock sees the old content or the new one.
-void writeInPlace(FileDescriptor& file, std::span<const std::uint8_t> content) {
+// In place: one write, so that a copy that reads the file without the lock
+// sees the old content or the new one.
+void writeInPlace(const ScoreFileLock& lock, FileDescriptor& file, std::span<const std::uint8_t> content) {
+    lock.confirm();
     file.writeAt(content.data(), content.size(), 0);
-    if (::ftruncate(file.get(), static_cast<off_t>(content.size())) != 0) throw systemFailure();
-    syncFile(file);
+    if (file.files().ftruncate(file.get(), static_cast<std::int64_t>(content.size())) != 0 ||
+        file.files().fsync(file.get()) != 0)
+        throw systemFailure();
     file.close();
 }
 
 // The failures of a new file that writing the old one in place can get
 // around. Not a size limit or an I/O error: there a write in place could
 // leave the old file cut or garbled.
-bool inPlaceMayWork(const ScoreIoError& failure) {
-    if (failure.kind() != ScoreIoError::Kind::System) return false;
-    switch (failure.code()) {
+bool inPlaceMayWork(int error) {
+    switch (error) {
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
@@ -193,37 +177,28 @@ bool inPlaceMayWork(const ScoreIoError& failure) {
         return false;
     }
 }
-
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 }  // namespace
+
+fs::path temporaryName(const fs::path& target) {
+    static std::mt19937 random{std::random_device{}()};
+    std::string name = target.string() + std::string(TemporaryMark);
+    for (std::size_t i = 0; i < RandomLetters; ++i) name += Letters[random() % Letters.size()];
+    return name;
+}
 
 void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> content, std::size_t recordSize) {
     FileSystem& files = lock.files();
     const fs::path& target = lock.target();
-    lock.confirm();
-    if (lock.held()) removeLeftovers(target);
+    if (lock.held()) removeLeftovers(files, target);
     std::optional<FileDescriptor> existing = FileDescriptor::openExisting(files, target.c_str(), O_RDWR);
-    Ownership ownership{newFileMode(), std::nullopt};
+    std::optional<Ownership> ownership;
     if (existing) {
         const struct stat status = existing->regularFileStatus();
-        ownership = {status.st_mode & 07777, std::pair(status.st_uid, status.st_gid)};
-        if (status.st_nlink > 1) return writeInPlace(*existing, content);
+        if (status.st_nlink > 1) return writeInPlace(lock, *existing, content);
+        ownership = Ownership{status.st_uid, status.st_gid, status.st_mode & 07777u};
     }
-    // Each way that fails hands over to the next: a file system without
-    // unnamed files to a named one, and a new file that finds no room or
-    // may not replace the old one to the old file written in place.
-    try {
-        return replaceByUnnamedFile(files, target, ownership, content, recordSize);
-    } catch (const ScoreIoError&) {
-    }
-    try {
-        replaceByNamedFile(files, target, ownership, content, recordSize);
-    } catch (const ScoreIoError& failure) {
-        if (!existing || !inPlaceMayWork(failure)) throw;
-        writeInPlace(*existing, content);
-    }
+    const int error = replaceByNewFile(lock, ownership, content, recordSize);
+    if (error == 0) return;
+    if (!existing || !inPlaceMayWork(error)) throw systemFailure(error);
+    writeInPlace(lock, *existing, content);
 }

@@ -49,6 +49,17 @@ ScoreIoError ScoreIoError::unlocked() {
             "Spiels hier zugleich, kann die eine den Eintrag der anderen überschreiben"};
 }
 
+ScoreIoError ScoreIoError::lockBlocked(const std::filesystem::path& lockFile, Obstacle obstacle) {
+    ScoreIoError error{Kind::LockBlocked, 106,
+                       obstacle == Obstacle::NoLockFile
+                           ? "Dort steht keine Sperrdatei des Spiels, sondern ein Ordner, eine Verknüpfung oder eine "
+                             "Sonderdatei"
+                           : "Dort steht die verwaiste Sperrdatei eines anderen Benutzers, die das Spiel nicht "
+                             "entfernen darf"};
+    error.during(Step::Writing, lockFile);
+    return error;
+}
+
 std::string systemErrorMessage(int errorNumber) {
     switch (errorNumber) {
     case ENOENT: return "Datei oder Verzeichnis nicht gefunden";

@@ -10,12 +10,12 @@
 
 // A failure of the high-score file. Short reads and writes, a file of the
 // wrong type, a lock another copy of the game holds, a file with entries no
-// game wrote and a change saved without a lock have codes of their own (100
-// to 105), kept apart from the operating system's error numbers,
+// game wrote, a change saved without a lock and something in the lock's
+// place that stops every lock have codes of their own (100 to 106), kept apart from the operating system's error numbers,
 // some of which are 100 and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
-    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged, Unlocked };
+    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged, Unlocked, LockBlocked };
 
     static ScoreIoError fromSystem(int errorNumber);
     static ScoreIoError shortRead();
@@ -31,6 +31,11 @@ public:
     // Not a failure, but said as one, once: a change was saved without a
     // lock, where the folder allows none.
     static ScoreIoError unlocked();
+    // In the lock file's place (its path is the error's file) stands what no
+    // copy may take as a lock or remove: something other than a lock file,
+    // or a stale lock file of another user in a folder that keeps it.
+    enum class Obstacle { NoLockFile, NotRemovable };
+    static ScoreIoError lockBlocked(const std::filesystem::path& lockFile, Obstacle obstacle);
 
     // What the game was doing with the file when it failed, so that the box
     // can say it: the store says it where it knows, as the error passes.

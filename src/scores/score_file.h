@@ -41,7 +41,11 @@ void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> con
 
 // The path of the file that `path` names in the end, symbolic links
 // followed; the last path itself where it names nothing yet.
-std::filesystem::path finalTarget(std::filesystem::path path);
+std::filesystem::path finalTarget(FileSystem& files, std::filesystem::path path);
+
+// A free name for a new file beside `target`, which a save that finds it
+// left behind by a killed copy removes.
+std::filesystem::path temporaryName(const std::filesystem::path& target);
 
 // The folder a file lies in: "." for a bare name.
 inline std::filesystem::path folderOf(const std::filesystem::path& file) {

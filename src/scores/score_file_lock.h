@@ -16,58 +16,67 @@
 // lives, so that a read, a change and a save go together. The operations
 // that change the file take it as an argument: holding one is the proof.
 //
-// The lock is the first of these that the folder allows, the same for every
-// copy that has the same rights there:
-//   1. a lock on the folder, which a save's rename does not drop;
-//   2. where the folder cannot be opened (it may be execute-only), a lock on
-//      "<file>.lock" beside the file, made once and kept;
-//   3. where no such file can be made either, a lock on the file itself:
-//      there a save can only write the file in place, never rename;
-//   4. where the file system has no locks at all (a network share without a
-//      lock service), "<file>.locked", made exclusively while held and
-//      removed after; one older than StaleAfter is left by a copy that was
-//      killed, and is taken over.
-// The first three go with the copy that holds them, however it ends.
+// The lock is "<file>.lock" beside the file, made only where nothing has that
+// name, never through a link, and removed when the lock goes. It says which
+// process on which machine holds it. Another copy takes it over once it is
+// stale: at once where its process is gone from this machine, otherwise when
+// its time is further than StaleAfter from this machine's clock, either way,
+// as after a copy was killed elsewhere or stands still in a debugger. A copy
+// whose lock was taken over meanwhile never saves: see confirm().
+//
+// Where the file system has native locks, every copy then locks the file
+// itself as well, the one its path names at that moment. So a copy that may
+// make no file in the folder, and can only write the file in place, still
+// keeps the others out, and they it. A native lock goes with its copy
+// however that ends; a copy stopped while it holds one makes the others give
+// up with 103 until it goes on.
+//
+// Qt's QLockFile works the same way but cannot serve here: it removes a stale
+// lock only after taking a native lock on it through a descriptor opened for
+// writing, which a file system without locks refuses (a network share
+// without a lock service: there a killed copy's lock would block every store
+// for ever), as does another user's lock file that this one may only read;
+// and it cannot tell a save that its lock was taken over.
 class ScoreFileLock {
 public:
-    static constexpr std::chrono::seconds StaleAfter{10};
+    static constexpr std::chrono::seconds StaleAfter{30};
 
     // Locks for the file that `path` names in the end (links followed).
     // Waits at most `patience` while another copy holds the lock, then
-    // raises code 103: a copy stopped in a debugger must not stop this one.
-    // Where no lock can be had at all, returns one that is not held().
+    // raises code 103. Something in the lock's place that is no lock file,
+    // or a stale one this copy may not remove, raises code 106. Where the
+    // folder takes no new file and the file system has no native locks, no
+    // lock can be had: returns one that is not held(), and the change goes
+    // on without.
     static ScoreFileLock take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience);
 
     ScoreFileLock(ScoreFileLock&& other) noexcept
         : files_(other.files_),
           target_(std::move(other.target_)),
-          locked_(std::exchange(other.locked_, std::nullopt)),
-          exclusiveFile_(std::exchange(other.exclusiveFile_, {})) {}
+          path_(std::move(other.path_)),
+          lockFile_(std::exchange(other.lockFile_, std::nullopt)),
+          fileLocked_(std::exchange(other.fileLocked_, std::nullopt)) {}
     ScoreFileLock& operator=(ScoreFileLock&&) = delete;
     ~ScoreFileLock();
 
-    FileSystem& files() const { return files_; }
+    FileSystem& files() const { return *files_; }
     // The file's own path, at the end of any links.
     const std::filesystem::path& target() const { return target_; }
-    // Whether no other copy can be inside the file's operations now.
-    bool held() const { return locked_.has_value(); }
-    // Raises code 103 if the lock was taken over meanwhile, as a stale one
-    // (4. above) is once this copy stood still too long.
+    bool held() const { return lockFile_ || fileLocked_; }
+    // Raises code 103 unless the lock file is still this one's: called right
+    // before the file is replaced.
     void confirm() const;
 
 private:
-    ScoreFileLock(FileSystem& files, std::filesystem::path target, std::optional<FileDescriptor> locked,
-                  std::filesystem::path exclusiveFile = {})
-        : files_(files),
-          target_(std::move(target)),
-          locked_(std::move(locked)),
-          exclusiveFile_(std::move(exclusiveFile)) {}
-    static std::optional<ScoreFileLock> takeExclusiveFile(FileSystem& files, const std::filesystem::path& target,
-                                                          std::chrono::milliseconds patience);
-    bool ownsExclusiveFile() const;
+    ScoreFileLock(FileSystem& files, std::filesystem::path target) : files_(&files), target_(std::move(target)) {}
+    void takeLockFile(std::chrono::steady_clock::time_point giveUp);
+    void lockTheFileItself(std::chrono::steady_clock::time_point giveUp);
 
-    FileSystem& files_;
+    FileSystem* files_;
     std::filesystem::path target_;
-    std::optional<FileDescriptor> locked_;  // what holds the lock
-    std::filesystem::path exclusiveFile_;   // for 4. above: removed on release
+    std::filesystem::path path_;  // the lock file's
+    // Open while held, so that no new file can get its inode number while
+    // it is, and mistake another copy's lock for this one's.
+    std::optional<FileDescriptor> lockFile_;
+    std::optional<FileDescriptor> fileLocked_;  // the file itself, natively locked
 };

@@ -4,49 +4,40 @@
 #include "scores/file_descriptor.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 // The errors of a file or folder that may be read but not written.
-bool isWriteRefusal(const ScoreIoError& error) {
-    if (error.kind() != ScoreIoError::Kind::System) return false;
-    const int code = error.code();
-    return code == EACCES || code == EPERM || code == EROFS || code == ETXTBSY;
-}
+bool isWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
 }  // namespace
 
-std::filesystem::path finalTarget(std::filesystem::path path) {
+std::filesystem::path finalTarget(FileSystem& files, std::filesystem::path path) {
     constexpr int MaxLinks = 40;  // as the kernel allows
     for (int links = 0;; ++links) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) {
+        if (files.lstat(path.c_str(), &status) != 0) {
             if (errno == ENOENT) return path;
             throw systemFailure();
         }
         if (!S_ISLNK(status.st_mode)) return path;
         if (links == MaxLinks) throw systemFailure(ELOOP);
-        std::string target(4096, '\0');
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) throw systemFailure();
-        if (static_cast<std::size_t>(length) == target.size()) throw systemFailure(ENAMETOOLONG);
-        target.resize(static_cast<std::size_t>(length));
+        std::string target;
+        if (files.readlink(path.c_str(), target) != 0) throw systemFailure();
         path = path.parent_path() / target;  // an absolute target replaces the whole path
     }
 }
 
 ScoreFileAccess probeFile(FileSystem& files, const std::filesystem::path& path) {
-    try {
-        const auto file = FileDescriptor::openExisting(files, path.c_str(), O_RDWR);
-        if (!file) return {ScoreFileAccess::State::Missing};
+    int error = 0;
+    if (const auto file = FileDescriptor::tryOpen(files, path.c_str(), O_RDWR, 0, error)) {
         file->regularFileStatus();
         return {ScoreFileAccess::State::ReadWrite};
-    } catch (const ScoreIoError& refusal) {
-        // A file that may be read but not written is still listed; the
-        // caller says why nothing can be stored.
-        if (!isWriteRefusal(refusal)) throw;
-        FileDescriptor::open(files, path.c_str(), O_RDONLY).regularFileStatus();
-        return {ScoreFileAccess::State::ReadOnly, refusal.code()};
     }
+    if (error == ENOENT) return {ScoreFileAccess::State::Missing};
+    // A file that may be read but not written is still listed; the caller
+    // says why nothing can be stored.
+    if (!isWriteRefusal(error)) throw systemFailure(error);
+    FileDescriptor::open(files, path.c_str(), O_RDONLY).regularFileStatus();
+    return {ScoreFileAccess::State::ReadOnly, error};
 }
 
 bool readFile(FileSystem& files, const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {

@@ -29,6 +29,8 @@ QString cause(const ScoreIoError& error) {
     switch (error.kind()) {
     case Kind::Damaged: return QString("Die Highscore-Datei %1 ist beschädigt.").arg(file);
     case Kind::LockHeld: return QString("Die Highscore-Datei %1 ist gerade gesperrt.").arg(file);
+    case Kind::LockBlocked:  // the file is the lock file here
+        return QString("Die Highscore-Datei kann nicht gesperrt werden: ihre Sperrdatei %1 steht im Weg.").arg(file);
     case Kind::Unlocked:
         return QString("Die Highscore-Datei %1 kann nicht gegen andere Kopien des Spiels gesperrt werden.").arg(file);
     case Kind::ShortRead: return QString("Die Highscore-Datei %1 kann nicht ganz gelesen werden.").arg(file);
@@ -50,6 +52,9 @@ QString errorText(const ScoreIoError& error) {
     if (oddFileInItsPlace(error))
         text += QString("Bitte %1 umbenennen oder entfernen; dann legt das Spiel die Datei dort neu an.\n\n")
                     .arg(error.code() == EISDIR ? "den Ordner" : "die Sonderdatei");
+    if (error.kind() == ScoreIoError::Kind::LockBlocked)
+        text += "Bitte die Sperrdatei umbenennen oder entfernen; dann sperrt das Spiel die Highscore-Datei wieder "
+                "selbst.\n\n";
     // Every message is a sentence without its full stop, which the box adds.
     const QString message = QString::fromUtf8(error.what());
     if (error.kind() == ScoreIoError::Kind::Unlocked) return text + message + '.';

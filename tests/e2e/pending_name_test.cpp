@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A real win in the real program, and what becomes of the winner's name when
 // the game is ended before it is stored.
+#include "held_lock.h"
 #include "won_game.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -163,11 +163,10 @@ TEST_F(PendingName, ASignalWhileAnotherCopyHoldsTheLockEndsWithoutABoxAndSaysWhy
     ASSERT_TRUE(nameAsked());
     const std::vector<unsigned char> before = fileBytes(scorePath());
 
-    const int otherCopy = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath().toStdString()));
     sendSignal(*game, SIGTERM);
     const bool ended = game->process().waitForFinished(10000);
-    ::close(otherCopy);
+    otherCopy.reset();
     ASSERT_TRUE(ended) << "no box waits for an answer nobody can give";
     EXPECT_EQ(game->process().exitStatus(), QProcess::NormalExit);
     const QString said = QString::fromUtf8(game->process().readAllStandardError());
@@ -182,13 +181,12 @@ TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
     win();
     ASSERT_TRUE(nameAsked());
 
-    const int otherCopy = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath().toStdString()));
     xdotool({"key", "alt+x"});
     const unsigned long box = boxOver(mainWindow);
     ASSERT_NE(box, 0u) << "the game asks instead of ending without the entry";
     EXPECT_EQ(game->process().state(), QProcess::Running);
-    ::close(otherCopy);
+    otherCopy.reset();
     xdotool({"windowfocus", QString::number(box), "key", "Return"});  // "Noch einmal versuchen"
     ASSERT_TRUE(game->process().waitForFinished(10000));
     EXPECT_EQ(defaultGamesRecord(scorePath())[4], 8) << "\"Gewinner\" stored, then the end";

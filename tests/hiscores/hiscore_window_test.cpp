@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fault_injection.h"
+#include "held_lock.h"
 #include "hiscores/hiscore_window.h"
 #include "recording_reporter.h"
 #include "scores/score_store.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -212,11 +212,11 @@ TEST_F(HighScoreWindow, AFileThatCannotBeReadKeepsTheWinWaitingUntilItCanBe) {
          [&] { std::filesystem::remove(scorePath); }},
         {"no right to read it",
          [&] {
-             files.onOpen = [this](const char* path, int flags, unsigned mode) {
+             files.open = [this](const char* path, int flags, unsigned mode) {
                  return isScoreFile(path) ? fail(EACCES) : ::open(path, flags, mode);
              };
          },
-         [&] { files.restore(); }},
+         [&] { files = FileSystem(); }},
     };
     for (const auto& cause : causes) {
         SCOPED_TRACE(cause.name);
@@ -265,14 +265,14 @@ TEST_F(HighScoreWindow, AReadThatBreaksOffStillJudgesAWinAgainstImpossibleEntrie
     create();
     // The read of the win's check breaks off after 25 records.
     std::size_t delivered = 0;
-    files.onRead = [&](int fd, void* buffer, size_t size) -> ssize_t {
+    files.read = [&](int fd, void* buffer, size_t size) -> ssize_t {
         if (delivered > 0) return fail(EIO);
         const ssize_t n = ::read(fd, buffer, std::min<size_t>(size, 500));
         delivered += static_cast<std::size_t>(n);
         return n;
     };
     window->OfferEntry(3, 0, 30);
-    files.restore();
+    files = FileSystem();
     ASSERT_TRUE(entryPending()) << "a 30 s win beats an impossible -5 s";
     enterName("Trotzdem");
     EXPECT_EQ(storedTable()(3, 0).time(), 30);
@@ -298,7 +298,7 @@ TEST_F(HighScoreWindow, AFailedStoreKeepsTheWinWaitingForASecondPress) {
     {
         // A full disk: neither a new file nor the old one in place takes the table.
         const ScopedFaults diskFull(files);
-        files.onPwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
+        files.pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
         enterName("Geduld");
         EXPECT_EQ(reporter.codes, std::vector<int>{ENOSPC});
         EXPECT_TRUE(entryPending()) << "the name box and \"Name eintragen\" stay";
@@ -338,28 +338,32 @@ TEST_F(HighScoreWindow, EachBoxFirstSaysWhatBecameOfTheFileAndEndsEverySentence)
         {"a read that fails",
          [&] {
              writeFile(scorePath, std::vector<unsigned char>(1280, 1));
-             files.onRead = [](int, void*, size_t) -> ssize_t { return fail(EIO); };
+             files.read = [](int, void*, size_t) -> ssize_t { return fail(EIO); };
              create();
          },
          "Die Highscore-Datei " + file + " kann nicht gelesen werden.", ""},
         {"a write that fails",
          [&] {
              winAndStoreAfter(
-                 [&] { files.onPwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); }; });
+                 [&] { files.pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); }; });
          },
          "In die Highscore-Datei " + file + " kann nicht geschrieben werden.", ""},
         {"a damaged file", [&] { writeFile(scorePath, std::vector<unsigned char>(1280, 0)), create(); },
          "Die Highscore-Datei " + file + " ist beschädigt.", ""},
         {"a lock another copy holds",
          [&] {
-             const int otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
-             winAndStoreAfter([&] { ::flock(otherCopy, LOCK_EX | LOCK_NB); });
-             ::close(otherCopy);
+             std::optional<ScoreFileLock> otherCopy;
+             winAndStoreAfter([&] { otherCopy.emplace(lockHeldByAnotherCopy(scorePath)); });
          },
          "Die Highscore-Datei " + file + " ist gerade gesperrt.", ""},
         {"a folder that allows no lock",
          [&] { winAndStoreAfter([&] { refuseEveryLock(); }); },
          "Die Highscore-Datei " + file + " kann nicht gegen andere Kopien des Spiels gesperrt werden.", ""},
+        {"a folder in the lock's place",
+         [&] { winAndStoreAfter([&] { ::mkdir((scorePath + ".lock").c_str(), 0755); }); },
+         "Die Highscore-Datei kann nicht gesperrt werden: ihre Sperrdatei \"" +
+             QString::fromStdString(scorePath) + ".lock\" steht im Weg.",
+         "Bitte die Sperrdatei umbenennen oder entfernen; dann sperrt das Spiel die Highscore-Datei wieder selbst."},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.cause);
@@ -377,13 +381,13 @@ TEST_F(HighScoreWindow, EachBoxFirstSaysWhatBecameOfTheFileAndEndsEverySentence)
         window.reset();
         reporter.texts.clear();
         std::filesystem::remove_all(scorePath);
+        std::filesystem::remove_all(scorePath + ".lock");
     }
 }
 
 TEST_F(HighScoreWindow, ALockHeldByAFrozenCopyNeitherFreezesThisOneNorDropsItsWin) {
     create();
-    const int frozenCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(frozenCopy, LOCK_EX | LOCK_NB), 0);
+    std::optional<ScoreFileLock> frozenCopy(lockHeldByAnotherCopy(scorePath));
     window->OfferEntry(3, 2, 40);  // the file is read as it stands
     ASSERT_TRUE(entryPending());
     enterName("Warten");
@@ -394,10 +398,10 @@ TEST_F(HighScoreWindow, ALockHeldByAFrozenCopyNeitherFreezesThisOneNorDropsItsWi
     EXPECT_EQ(window->pending().times(), (std::vector<WonTime>{{3, 2, 40}, {5, 0, 50}}));
     EXPECT_EQ(storedTable()(3, 2).time(), 9999);
 
-    ::close(frozenCopy);
+    frozenCopy.reset();
     int saves = 0;
-    files.onRename = [&](const char* from, const char* to) {
-        ++saves;
+    files.rename = [&](const char* from, const char* to) {
+        saves += to == scorePath;
         return ::rename(from, to);
     };
     QTest::mouseClick(button("Button3"), Qt::LeftButton);
@@ -441,7 +445,7 @@ TEST_F(HighScoreWindow, AFileThatCanOnlyBeReadIsListedWithTheBoxSayingWhy) {
     table(3, 0).setName("Eva");
     store.SaveScores(table);
     const auto file = fileBytes(scorePath);
-    files.onOpen = [this](const char* path, int flags, unsigned mode) {
+    files.open = [this](const char* path, int flags, unsigned mode) {
         if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EACCES);
         return ::open(path, flags, mode);
     };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fault_injection.h"
+#include "held_lock.h"
 #include "scores/score_error.h"
 #include "scores/score_file.h"
 #include "scores/score_file_lock.h"
@@ -20,6 +21,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -234,7 +236,7 @@ TEST_F(ScoreFile, OnlyAMissingFileIsWrittenAnewAndAnInterruptedOpenIsTriedAgain)
         SCOPED_TRACE(testing::Message() << "the first open fails with " << c.error);
         writeFile(scorePath, old);
         bool failed = false;
-        files.onOpen = [&](const char* path, int flags, unsigned mode) {
+        files.open = [&](const char* path, int flags, unsigned mode) {
             if (isScoreFile(path) && !failed) return failed = true, fail(c.error);
             return ::open(path, flags, mode);
         };
@@ -261,19 +263,19 @@ TEST_F(ScoreFile, AFailedReadOrCloseKeepsWhatWasRead) {
         const ScopedFaults eachCase(files);  // what a case injects ends with it
         SCOPED_TRACE(c.call);
         int scoreFd = -1;
-        files.onOpen = [&](const char* path, int flags, unsigned mode) {
+        files.open = [&](const char* path, int flags, unsigned mode) {
             const int fd = ::open(path, flags, mode);
             if (isScoreFile(path)) scoreFd = fd;
             return fd;
         };
         std::size_t delivered = 0;
-        files.onRead = [&](int fd, void* buffer, size_t size) -> ssize_t {
+        files.read = [&](int fd, void* buffer, size_t size) -> ssize_t {
             if (std::string(c.call) == "read" && delivered > 0) return fail(EIO);
             const ssize_t n = ::read(fd, buffer, std::min<size_t>(size, 500));  // 25 records, then the failure
             delivered += static_cast<std::size_t>(n);
             return n;
         };
-        files.onClose = [&](int fd) {
+        files.close = [&](int fd) {
             ::close(fd);
             return std::string(c.call) == "close" && fd == scoreFd ? fail(EIO) : 0;
         };
@@ -304,17 +306,18 @@ TEST_F(ScoreFile, WhileTheNewFileIsWrittenItHasNoNameACrashCouldLeaveBehind) {
     const struct {
         bool unnamedFiles;
         std::size_t entriesWhileWriting;
-    } cases[] = {{true, 1}, {false, 2}};
+    } cases[] = {{true, 2}, {false, 3}};  // the file and the lock's, and the named new file
     for (const auto& c : cases) {
         const ScopedFaults eachCase(files);  // what a case injects ends with it
         SCOPED_TRACE(c.unnamedFiles ? "unnamed file" : "a file system without unnamed files");
-        files.onOpen = [&](const char* path, int flags, unsigned mode) {
+        files.open = [&](const char* path, int flags, unsigned mode) {
             if ((flags & O_TMPFILE) == O_TMPFILE && !c.unnamedFiles) return fail(EOPNOTSUPP);
             return ::open(path, flags, mode);
         };
         std::vector<std::size_t> entriesSeen;
-        files.onPwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
-            entriesSeen.push_back(folderEntries().size());
+        files.pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
+            const bool lockSaysWhoHoldsIt = std::string_view(static_cast<const char*>(buffer), size).ends_with("\n");
+            if (!lockSaysWhoHoldsIt) entriesSeen.push_back(folderEntries().size());
             return ::pwrite(fd, buffer, size, offset);
         };
         ScoreTable table;
@@ -369,7 +372,7 @@ TEST_F(ScoreFile, WhereARenameCannotWorkTheFileIsWrittenInPlace) {
             ASSERT_EQ(::link(scorePath.c_str(), otherName.c_str()), 0);
         }
         if (c.folderRefusesNewFiles)  // root writes any folder: the refusal is injected
-            files.onOpen = [](const char* path, int flags, unsigned mode) {
+            files.open = [](const char* path, int flags, unsigned mode) {
                 if (flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE) return fail(EACCES);
                 return ::open(path, flags, mode);
             };
@@ -396,7 +399,7 @@ TEST_F(ScoreFile, AFileThatCanOnlyBeReadIsReadAndKeptAsItIs) {
     const Bytes old = countingBytes(1280);
     writeFile(scorePath, old);
     // Root may write any file: the refusal is injected.
-    files.onOpen = [this](const char* path, int flags, unsigned mode) {
+    files.open = [this](const char* path, int flags, unsigned mode) {
         if (isScoreFile(path) && (flags & O_ACCMODE) != O_RDONLY) return fail(EROFS);
         return ::open(path, flags, mode);
     };
@@ -427,18 +430,23 @@ TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
     EXPECT_EQ(std::string(stored(4, 0).name()), "Bob");
 
     // Another copy trying to lock while A writes has to wait.
-    std::vector<int> otherCopysLock;
-    files.onPwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
-        const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
-        otherCopysLock.push_back(::flock(folder, LOCK_EX | LOCK_NB) == 0 ? 0 : errno);
-        ::close(folder);
+    const auto otherCopyLocks = [&] {
+        try {
+            return lockHeldByAnotherCopy(scorePath).held();
+        } catch (const ScoreIoError& error) {
+            EXPECT_EQ(error.code(), 103);
+            return false;
+        }
+    };
+    std::set<bool> otherCopyLocked;
+    files.pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
+        otherCopyLocked.insert(otherCopyLocks());
         return ::pwrite(fd, buffer, size, offset);
     };
     store.clearScores(copyA);
-    EXPECT_EQ(std::set<int>(otherCopysLock.begin(), otherCopysLock.end()), std::set<int>{EWOULDBLOCK});
-    const int folder = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
-    EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "released afterwards";
-    ::close(folder);
+    EXPECT_EQ(otherCopyLocked, std::set<bool>{false});
+    EXPECT_TRUE(otherCopyLocks()) << "released afterwards";
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "and its lock file gone";
 }
 
 TEST_F(ScoreFile, ClearingCompletesAFileCutShort) {
@@ -500,19 +508,19 @@ TEST_F(ScoreFile, WhereNoNewFileCanReplaceTheOldOneItIsWrittenInPlace) {
         struct stat before {};
         ASSERT_EQ(::stat(scorePath.c_str(), &before), 0);
         int scoreFd = -1;
-        files.onOpen = [&](const char* path, int flags, unsigned mode) {
+        files.open = [&](const char* path, int flags, unsigned mode) {
             const bool creates = flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE;
             if (creates && std::string(c.call) == "create") return fail(c.error);
             const int fd = ::open(path, flags, mode);
             if (isScoreFile(path) && (flags & O_ACCMODE) == O_RDWR) scoreFd = fd;
             return fd;
         };
-        files.onPwrite = [&](int fd, const void* buffer, size_t size, off_t offset) -> ssize_t {
+        files.pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) -> ssize_t {
             if (fd != scoreFd && std::string(c.call) == "write") return fail(c.error);
             return ::pwrite(fd, buffer, size, offset);
         };
-        files.onRename = [&](const char* from, const char* to) {
-            return std::string(c.call) == "rename" ? fail(c.error) : ::rename(from, to);
+        files.rename = [&](const char* from, const char* to) {
+            return std::string(c.call) == "rename" && isScoreFile(to) ? fail(c.error) : ::rename(from, to);
         };
         ScoreTable table;
         store.ResetScores(table);
@@ -530,7 +538,7 @@ TEST_F(ScoreFile, WhereNoNewFileCanReplaceTheOldOneItIsWrittenInPlace) {
 TEST_F(ScoreFile, WhenWritingInPlaceFailsTooTheOldFileStaysAndTheErrorIsRaised) {
     const Bytes old = countingBytes(1280);
     writeFile(scorePath, old);
-    files.onPwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
+    files.pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return fail(ENOSPC); };
     ScoreTable table;
     expectFailure([&] { store.ResetScores(table); }, ENOSPC);
     EXPECT_EQ(fileBytes(scorePath), old);
@@ -550,8 +558,7 @@ TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
     const Bytes file = fileBytes(scorePath);
 
     // Another copy, stopped while it holds the lock.
-    const int otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath));
     ScoreTable loaded;
     const auto started = std::chrono::steady_clock::now();
     store.LoadScores(loaded);
@@ -572,9 +579,9 @@ TEST_F(ScoreFile, ALockAnotherCopyKeepsMakesNoOperationWait) {
     ::unlink(scorePath.c_str());
     store.LoadScores(loaded);
     EXPECT_EQ(loaded(3, 0).time(), 9999);
-    EXPECT_TRUE(folderEntries().empty());
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat.lock"}) << "the other copy's lock alone";
 
-    ::close(otherCopy);
+    otherCopy.reset();
     EXPECT_TRUE(store.storeEntry(loaded, {3, 1, 20}, "Bo")) << "stored once the lock is free";
 }
 
@@ -583,9 +590,9 @@ TEST_F(ScoreFile, AMissingFileIsMadeOnlyUnderTheLockAndOnlyIfStillMissing) {
     // for it and this copy's lock.
     const Bytes othersFile = countingBytes(1280);
     bool madeByOther = false;
-    files.onFlock = [&](int fd, int operation) {
-        if (!madeByOther && (operation & LOCK_EX)) writeFile(scorePath, othersFile), madeByOther = true;
-        return ::flock(fd, operation);
+    files.open = [&](const char* path, int flags, unsigned mode) {
+        if (!madeByOther && std::string(path).ends_with(".lock")) writeFile(scorePath, othersFile), madeByOther = true;
+        return ::open(path, flags, mode);
     };
     ScoreTable table;
     store.LoadScores(table);
@@ -602,11 +609,10 @@ TEST_F(ScoreFile, ABareFileNameIsLockedInTheCurrentFolder) {
     } backWhenDone;
     std::filesystem::current_path(inFolder("."));
     const ScoreStore bare{"qufehisc.dat"};
-    const int otherCopy = ::open(".", O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath));
     ScoreTable table;
     expectFailure([&] { bare.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
-    ::close(otherCopy);
+    otherCopy.reset();
     EXPECT_TRUE(bare.storeEntry(table, {3, 0, 20}, "Bo"));
     EXPECT_EQ(fileBytes(scorePath).size(), 1280u);
 }
@@ -628,13 +634,6 @@ TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedOnlyUnderALock) {
     store.ResetScores(table);
     EXPECT_EQ(folderEntries(), afterCleaning);
     for (const auto& name : kept) EXPECT_EQ(fileBytes(inFolder(name)), (Bytes{1, 2, 3})) << name;
-
-    // Where the file system has no locks, the lock file made exclusively
-    // keeps other copies out as well, and goes with the lock.
-    plant();
-    files.onFlock = [](int, int) { return fail(ENOLCK); };
-    store.ResetScores(table);
-    EXPECT_EQ(folderEntries(), afterCleaning);
 
     // Where no lock can be had at all, such a file may be another copy's
     // save under way: it stays.
@@ -736,30 +735,141 @@ TEST_F(ScoreFile, ImpossibleEntriesCountAsEmptyAndTheNextStoreMendsTheFile) {
     EXPECT_EQ(table.record(7).time(), 0);
 }
 
-// On a file system without locks the lock is a file made exclusively: one a
-// killed copy left is taken over once stale, and a copy whose lock was taken
-// over while it stood still saves nothing.
-TEST_F(ScoreFile, WithoutLocksALockFileLeftBehindIsTakenOverOnceStale) {
-    files.onFlock = [](int, int) { return fail(ENOLCK); };
-    const std::string lockFile = scorePath + ".locked";
+namespace {
+namespace fs = std::filesystem;
+}  // namespace
+
+// A lock file says which copy on which machine holds it: one whose copy is
+// gone from this machine is taken over at once, any other only when its
+// time is far from this machine's clock, either way; until then every
+// change waits a moment and gives up with 103, touching nothing.
+TEST_F(ScoreFile, AStaleLockIsTakenOverAndAnyOtherWaitedFor) {
+    using namespace std::chrono_literals;
+    const auto stale = ScoreFileLock::StaleAfter + 1s;
+    const struct {
+        const char* situation;
+        std::string text;
+        std::chrono::seconds age;
+        bool takenOver;
+    } cases[] = {
+        {"a copy of this machine that is gone", lockText(goneProcess()), 0s, true},
+        {"a copy of this machine that runs", lockText(::getpid()), 0s, false},
+        {"a copy of this machine standing still too long", lockText(::getpid()), stale, true},
+        {"a copy of another machine", lockText(goneProcess(), "elsewhere"), 0s, false},
+        {"a copy of another machine, killed long ago", lockText(goneProcess(), "elsewhere"), stale, true},
+        {"a share's clock a little ahead", lockText(::getpid()), -5s, false},
+        {"a share's clock far ahead", lockText(::getpid()), -stale, true},
+        {"a lock file that says nothing yet", "", 0s, false},
+        {"a lock file that says nothing, left long ago", "", stale, true},
+        {"a lock file of nonsense", "-1\n\n\n", 0s, false},
+    };
+    const std::string lockFile = scorePath + ".lock";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        ScoreTable table;
+        store.ResetScores(table);
+        const Bytes before = fileBytes(scorePath);
+        writeFile(lockFile, Bytes(c.text.begin(), c.text.end()));
+        setAge(lockFile, c.age);
+        if (c.takenOver) {
+            EXPECT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo"));
+            EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "the lock went with the store";
+        } else {
+            expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+            EXPECT_EQ(fileBytes(scorePath), before);
+            EXPECT_EQ(fileBytes(lockFile), Bytes(c.text.begin(), c.text.end())) << "the other copy's lock stays";
+        }
+        fs::remove(lockFile);
+    }
+}
+
+// Something in the lock's place that is no lock file stops every change
+// with a code of its own that names it; nothing is made through a link.
+TEST_F(ScoreFile, WhatStandsInTheLocksPlaceAndIsNoLockFileStopsEveryChangeAndIsNamed) {
+    const std::string lockFile = scorePath + ".lock", elsewhere = inFolder("elsewhere");
+    const struct {
+        const char* situation;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a folder", [&] { ::mkdir(lockFile.c_str(), 0755); }},
+        {"a link to nothing yet", [&] { fs::create_symlink(elsewhere, lockFile); }},
+        {"a link to the file itself", [&] { fs::create_symlink("qufehisc.dat", lockFile); }},
+        {"a pipe", [&] { ::mkfifo(lockFile.c_str(), 0644); }},
+    };
     ScoreTable table;
     store.ResetScores(table);
-    writeFile(lockFile, {});
     const Bytes before = fileBytes(scorePath);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        c.plant();
+        setAge(scorePath, std::chrono::hours(1));  // nothing in its place is ever stale enough
+        for (const auto& change : std::vector<std::function<void()>>{
+                 [&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, [&] { store.clearScores(table); }}) {
+            try {
+                change();
+                ADD_FAILURE() << "changed without a lock";
+            } catch (const ScoreIoError& error) {
+                EXPECT_EQ(error.code(), 106);
+                EXPECT_EQ(error.kind(), ScoreIoError::Kind::LockBlocked);
+                EXPECT_EQ(error.file(), lockFile);
+            }
+        }
+        EXPECT_EQ(fileBytes(scorePath), before);
+        EXPECT_FALSE(fs::exists(elsewhere)) << "nothing made through the link";
+        struct stat status {};
+        EXPECT_EQ(::lstat(lockFile.c_str(), &status), 0) << "what stood there stays";
+        fs::remove(lockFile);
+    }
+}
+
+// A copy that stood still while another took its lock over saves nothing
+// when it goes on, and leaves the other copy's lock alone when it lets go.
+TEST_F(ScoreFile, ACopyWhoseLockWasTakenOverNeitherSavesNorRemovesTheNewHoldersLock) {
+    using namespace std::chrono_literals;
+    const std::string lockFile = scorePath + ".lock";
+    ScoreTable table;
+    store.ResetScores(table);
+    const Bytes before = fileBytes(scorePath);
+    // On a file system without native locks, where the lock file alone
+    // keeps other copies out, this copy stands still with its new file
+    // written until its lock is stale.
+    files.flock = [](int, int) { return fail(ENOLCK); };
+    std::optional<ScoreFileLock> otherCopy;
+    files.fsync = [&](int fd) {
+        if (!otherCopy) {
+            setAge(lockFile, ScoreFileLock::StaleAfter + 1s);
+            otherCopy.emplace(lockHeldByAnotherCopy(scorePath, files));
+        }
+        return ::fsync(fd);
+    };
     expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
-    EXPECT_EQ(fileBytes(scorePath), before) << "a fresh lock file is another copy's";
+    ASSERT_TRUE(otherCopy && otherCopy->held());
+    EXPECT_EQ(fileBytes(scorePath), before);
+    EXPECT_NO_THROW(otherCopy->confirm()) << "the other copy's lock is in place";
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"qufehisc.dat", "qufehisc.dat.lock"}));
+    otherCopy.reset();
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
+}
 
-    namespace fs = std::filesystem;
-    fs::last_write_time(lockFile, fs::file_time_type::clock::now() - ScoreFileLock::StaleAfter - std::chrono::seconds(1));
-    EXPECT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo")) << "a stale one is taken over";
-    EXPECT_FALSE(fs::exists(lockFile)) << "and goes with the lock";
-
-    const ScoreFileLock standingStill = ScoreFileLock::take(files, scorePath, std::chrono::milliseconds(0));
-    ASSERT_TRUE(standingStill.held());
-    fs::remove(lockFile);
-    writeFile(lockFile, {});  // another copy took it over meanwhile
-    const Bytes stored = fileBytes(scorePath);
-    expectFailure([&] { replaceContent(standingStill, Bytes(ScoreFileSize, 1), RecordSize); }, 103);
-    EXPECT_EQ(fileBytes(scorePath), stored);
-    EXPECT_TRUE(fs::exists(lockFile)) << "the other copy's lock stays";
+// Several copies find the same stale lock: the one that comes second must
+// not remove the lock the first has made in its place meanwhile.
+TEST_F(ScoreFile, AStaleLockFoundByTwoCopiesAtOnceIsReplacedOnlyOnce) {
+    const std::string lockFile = scorePath + ".lock";
+    ScoreTable table;
+    store.ResetScores(table);
+    const Bytes before = fileBytes(scorePath);
+    const std::string stale = lockText(goneProcess());
+    writeFile(lockFile, Bytes(stale.begin(), stale.end()));
+    std::optional<ScoreFileLock> firstCopy;
+    files.rename = [&](const char* from, const char* to) {
+        // The first copy removes the stale lock and takes its own, between
+        // this one's look and its removal.
+        if (!firstCopy && from == lockFile) ::unlink(from), firstCopy.emplace(lockHeldByAnotherCopy(scorePath));
+        return ::rename(from, to);
+    };
+    expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+    ASSERT_TRUE(firstCopy && firstCopy->held());
+    EXPECT_NO_THROW(firstCopy->confirm()) << "the first copy still holds its lock";
+    EXPECT_EQ(fileBytes(scorePath), before);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"qufehisc.dat", "qufehisc.dat.lock"}));
 }

@@ -4,42 +4,56 @@
 // stores three won times of its own, in records 3 * copy to 3 * copy + 2,
 // and one in the last record, which all copies share; copy 0 has the best
 // time there. Each store is tried again, as a player presses "Name
-// eintragen" again, while another copy holds the lock. <how> is what the
-// folder allows: "as-it-is", "unopenable" (the folder cannot be opened, as
-// an execute-only one) or "lockless" (no locks, as on a network share
-// without a lock service). It starts once "<folder>/go" exists.
+// eintragen" again, while another copy holds the lock, for 20 seconds at
+// most. <how> is the file system: "as-it-is"; "lockless" (no native locks,
+// as a network share without a lock service); "slow-share" (the same, and
+// every rename and removal takes 1 to 30 ms); or "stands-still" (lockless,
+// and the copy stops itself at its first save, its new file written and
+// its lock held, until it gets SIGCONT). It starts once "<folder>/go"
+// exists. Exit status: 0 when all are stored; 1 with the reason on
+// standard error when a store fails; 3 when the lock stayed held.
 #include "engine/mine_counts.h"
 #include "scores/score_error.h"
 #include "scores/score_store.h"
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <unistd.h>
 
 namespace {
-class FolderAsTold : public SystemFileSystem {
-public:
-    explicit FolderAsTold(std::string how) : how_(std::move(how)) {}
-    int open(const char* path, int flags, unsigned mode) override {
-        if (how_ == "unopenable" && (flags & O_DIRECTORY)) return fail(EACCES);
-        return SystemFileSystem::open(path, flags, mode);
-    }
-    int flock(int fd, int operation) override {
-        return how_ == "lockless" ? fail(ENOLCK) : SystemFileSystem::flock(fd, operation);
-    }
+using namespace std::chrono_literals;
 
-private:
-    static int fail(int error) {
-        errno = error;
+void asTold(FileSystem& files, const std::string& how) {
+    if (how == "as-it-is") return;
+    files.flock = [](int, int) {
+        errno = ENOLCK;
         return -1;
+    };
+    if (how == "slow-share") {
+        static std::mt19937 random{std::random_device{}()};
+        const auto slowly = [](auto call) {
+            return [call](auto... arguments) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 30));
+                return call(arguments...);
+            };
+        };
+        files.rename = slowly(files.rename);
+        files.unlink = slowly(files.unlink);
+    } else if (how == "stands-still") {
+        files.fsync = [stopped = false](int fd) mutable {
+            if (!std::exchange(stopped, true)) ::raise(SIGSTOP);
+            return ::fsync(fd);
+        };
     }
-    std::string how_;
-};
+}
 
 WonTime wonIn(std::size_t record, std::int32_t time) {
     return {SmallestSizeIndex + static_cast<int>(record / MineSteps), static_cast<int>(record % MineSteps), time};
@@ -52,23 +66,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    FolderAsTold files(argv[2]);
+    FileSystem files;
+    asTold(files, argv[2]);
     const int copy = std::atoi(argv[3]);
     const ScoreStore store(folder + "/" + ScoreFileName, files);
-    while (!std::filesystem::exists(folder + "/go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!std::filesystem::exists(folder + "/go")) std::this_thread::sleep_for(1ms);
 
     const std::string name = "Kopie " + std::to_string(copy);
     ScoreTable table;
     for (const WonTime& won : {wonIn(3 * copy, 100 + copy), wonIn(3 * copy + 1, 200 + copy),
                                wonIn(3 * copy + 2, 300 + copy), wonIn(RecordCount - 1, 1000 + copy)}) {
-        for (;;) {
+        for (const auto giveUp = std::chrono::steady_clock::now() + 20s;;) {
             try {
                 store.storeEntry(table, won, name);
                 break;
             } catch (const ScoreIoError& error) {
-                if (error.kind() == ScoreIoError::Kind::LockHeld) continue;
-                std::fprintf(stderr, "copy %d: %s\n", copy, error.what());
-                return 1;
+                if (error.kind() != ScoreIoError::Kind::LockHeld) {
+                    std::fprintf(stderr, "copy %d: %s (%d)\n", copy, error.what(), error.code());
+                    return 1;
+                }
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    std::fprintf(stderr, "copy %d: the lock stayed held\n", copy);
+                    return 3;
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 // Presses on the board: the first one places the mines, marks, opening,
 // the explosion and its undo, and what a win does with the high scores.
 #include "engine/cell.h"
+#include "held_lock.h"
 #include "main_window_fixture.h"
 
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 TEST_F(MainWindowTest, AFirstPressWithAnyButtonPlacesTheMinesAndStartsTheClock) {
@@ -118,11 +118,8 @@ TEST_F(MainWindowTest, AHighScoreFileCutShortIsReportedButTheWinStillCounts) {
 
 TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
     // Another copy holds the file's lock, frozen, until the player's answer.
-    std::optional<int> otherCopy;
-    const auto release = [&] {
-        if (otherCopy) ::close(*otherCopy);
-        otherCopy.reset();
-    };
+    std::optional<ScoreFileLock> otherCopy;
+    const auto release = [&] { otherCopy.reset(); };
     const struct {
         const char* name;
         bool lockHeld;
@@ -149,8 +146,8 @@ TEST_F(MainWindowTest, EndingTheProgramWithANamePendingStoresItFirst) {
         ASSERT_TRUE(Form2->pending().waiting());
         scoreControl<QLineEdit>("Edit1")->setText("Quitter");
         if (c.lockHeld) {
-            otherCopy = ::open(inFolder(".").c_str(), O_RDONLY | O_DIRECTORY);
-            ASSERT_EQ(::flock(*otherCopy, LOCK_EX | LOCK_NB), 0);
+            otherCopy.emplace(lockHeldByAnotherCopy(inFolder()));
+            ASSERT_TRUE(otherCopy->held());
         }
         testing::internal::CaptureStderr();
         if (c.fromOutside) form->endFromOutside();
