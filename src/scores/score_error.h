@@ -11,8 +11,9 @@
 // A failure of the high-score file. Short reads and writes, a file of the
 // wrong type, a lock another copy of the game holds, a file with entries no
 // game wrote, a change saved without a lock and something in the lock's
-// place that stops every lock have codes of their own (100 to 106), kept apart from the operating system's error numbers,
-// some of which are 100 and 101 as well.
+// place that stops every lock have codes of their own (100 to 106), kept
+// apart from the operating system's error numbers, some of which are 100
+// and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
     enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged, Unlocked, LockBlocked };

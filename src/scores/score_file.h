@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The one place that touches the file system for the high-score file. Every
-// failure leaves as a ScoreIoError with the operating system's error number,
-// or with our own codes for short reads and writes and odd file types.
+// The high-score file on disk: how it can be opened, reading it, and
+// replacing its content. Every failure leaves as a ScoreIoError with the
+// operating system's error number, or with our own codes for short reads and
+// writes and odd file types.
 
 #include "scores/file_system.h"
 
