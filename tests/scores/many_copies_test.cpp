@@ -164,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Folder{"AnExecuteOnlyFolderOfAnotherUser", "as-it-is", Users::Nobody, fs::perms(0311), {}, 20},
         Folder{"RootAndAnotherUserInAFolderNeitherMayList", "as-it-is", Users::RootAndNobody, fs::perms(0733)},
+        Folder{"RootAndAnotherUserWhoMayMakeNoFileThere", "as-it-is", Users::RootAndNobody, fs::perms(0311)},
         Folder{"RootAndAnotherUserWithoutNativeLocks", "lockless", Users::RootAndNobody, fs::perms(0733)}),
     [](const testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
 
