@@ -24,7 +24,7 @@ int linkUnnamedFile(int fd, const char* to) {
 #endif
 }
 
-int readLink(const char* path, std::string& target) {
+int readLinkTarget(const char* path, std::string& target) {
     target.assign(4096, '\0');
     const ssize_t length = ::readlink(path, target.data(), target.size());
     if (length < 0) return -1;
@@ -36,7 +36,7 @@ int readLink(const char* path, std::string& target) {
     return 0;
 }
 
-int listFolder(const char* folder, std::vector<std::string>& names) {
+int listNames(const char* folder, std::vector<std::string>& names) {
     names.clear();
     DIR* listing = ::opendir(folder);
     if (listing == nullptr) return -1;
@@ -45,7 +45,7 @@ int listFolder(const char* folder, std::vector<std::string>& names) {
     return 0;
 }
 
-std::string hostName() {
+std::string thisHostName() {
     char name[256] = {};
     return ::gethostname(name, sizeof name - 1) == 0 ? name : "";
 }
@@ -69,11 +69,11 @@ FileSystem::FileSystem()
       linkUnnamed(linkUnnamedFile),
       link([](const char* from, const char* to) { return ::link(from, to); }),
       unlink([](const char* path) { return ::unlink(path); }),
-      readlink(readLink),
-      listFolder(::listFolder),
+      readlink(readLinkTarget),
+      listFolder(listNames),
       // A process of another user answers EPERM, but is there all the same.
       processExists([](long id) { return id > 0 && (::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH); }),
-      hostName(::hostName),
+      hostName(thisHostName),
       processId([] { return static_cast<long>(::getpid()); }) {}
 
 FileSystem& systemFileSystem() {

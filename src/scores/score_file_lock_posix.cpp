@@ -3,6 +3,7 @@
 
 #include "scores/score_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,16 +32,20 @@ std::string ownerText(FileSystem& files) {
 bool ownerIsGone(FileSystem& files, const FileDescriptor& lockFile) {
     std::string text(256, '\0');
     const auto length = files.read(lockFile.get(), text.data(), text.size());
-    if (length <= 0) return false;
-    text.resize(static_cast<std::size_t>(length));
-    const std::size_t programEnd = text.find('\n', text.find('\n') + 1);
-    const std::size_t hostEnd = text.find('\n', programEnd + 1);
-    if (programEnd == std::string::npos || hostEnd == std::string::npos) return false;
+    text.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(length, 0)));
+    std::string lines[3];
+    std::size_t at = 0;
+    for (std::string& line : lines) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        line = text.substr(at, end - at);
+        at = end + 1;
+    }
     long processId = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.find('\n'), processId);
-    const std::string host = text.substr(programEnd + 1, hostEnd - programEnd - 1);
-    const bool thisMachine = !host.empty() && host == files.hostName();
-    return error == std::errc() && *end == '\n' && processId > 0 && thisMachine && !files.processExists(processId);
+    const auto [end, error] = std::from_chars(lines[0].data(), lines[0].data() + lines[0].size(), processId);
+    const bool wholeNumber = error == std::errc() && end == lines[0].data() + lines[0].size() && processId > 0;
+    const bool thisMachine = !lines[2].empty() && lines[2] == files.hostName();
+    return wholeNumber && thisMachine && !files.processExists(processId);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
