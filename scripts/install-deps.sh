@@ -5,6 +5,8 @@
 #   install-deps.sh build    building and playing the game
 #   install-deps.sh test     that, and everything the test command runs
 #   install-deps.sh longer   building the package, for scripts/longer-checks.sh
+#   install-deps.sh desktops the game under mutter, KWin and openbox, for
+#                            scripts/desktop-checks.sh
 set -euo pipefail
 
 build=(
@@ -12,6 +14,7 @@ build=(
   qt6-base-dev                     # Qt 6 Widgets and Gui
   qt6-translations-l10n            # Qt's own texts in German
   libxcb1-dev                      # the frame hints for X11 window managers
+  libwayland-dev pkg-config        # whether a Wayland compositor draws the frames
   fonts-liberation2                # the faces the windows were laid out for (Arial's metrics)
 )
 test=(
@@ -33,35 +36,52 @@ bench=(
 longer=(
   diffoscope-minimal               # where two builds of the package differ
 )
+desktops=(
+  mutter                           # GNOME's compositor
+  kwin-wayland kwin-style-breeze   # Plasma's, with its frames
+  openbox                          # an X11 window manager that minimises a window with its owner
+)
+
+# A compositor's recommendations are a whole desktop, which no test needs:
+# these come without them.
+bare=()
+[ "${1:-test}" = desktops ] && bare=("${desktops[@]}")
 
 case ${1:-test} in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${bench[@]}") ;;
   longer) packages=("${build[@]}" "${package[@]}" "${longer[@]}") ;;
-  *) echo "usage: $0 [build|test|longer]" >&2; exit 2 ;;
+  desktops) packages=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [build|test|longer|desktops]" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-((${#missing[@]} == 0)) && exit 0
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+missing=() missing_bare=()
+for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
+for package in "${bare[@]}"; do installed "$package" || missing_bare+=("$package"); done
+((${#missing[@]} + ${#missing_bare[@]} == 0)) && exit 0
+all_missing=("${missing[@]}" "${missing_bare[@]}")
 
 if ! command -v apt-get >/dev/null; then
-  echo "Please install these Debian packages (or your system's equivalents): ${missing[*]}" >&2
+  echo "Please install these Debian packages (or your system's equivalents): ${all_missing[*]}" >&2
   exit 1
 fi
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
     # Debian installs no sudo when root has a password of its own.
-    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "These Debian packages are missing: ${all_missing[*]}" >&2
     echo "Install them as root, then run this command again:" >&2
-    echo "  su -c 'apt-get update && apt-get install -y ${missing[*]}'" >&2
+    echo "  su -c 'apt-get update && apt-get install -y ${all_missing[*]}'" >&2
     exit 1
   fi
   sudo=(sudo)
 fi
-echo "Installing ${missing[*]}"
+echo "Installing ${all_missing[*]}"
 "${sudo[@]}" apt-get update
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+if ((${#missing[@]})); then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+if ((${#missing_bare[@]})); then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing_bare[@]}"
+fi

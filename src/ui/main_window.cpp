@@ -49,14 +49,6 @@ QLineEdit* displayBox(QWidget* parent, const QFont& font) {
     return box;
 }
 
-// Shows a window above the others, brought back if it was minimised: a
-// high score waiting for its name must not wait unseen.
-void bringBack(QWidget& window) {
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-}
-
 QString statusText(StatusText status, const GameState& game) {
     switch (status) {
     case StatusText::NewGame: return QStringLiteral(" Neues Spiel, neues Glück...");
@@ -292,7 +284,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     const Outcome outcome = pressCell(Game, *cell, *kind, random_);
     refresh(outcome);
     // The high-score window shows after every win; only a fair one may enter it.
-    if (outcome.won()) bringBack(*Form2);
+    if (outcome.won()) bringToFront(*Form2);
     if (outcome.status == StatusText::Won) Form2->OfferEntry(Game.FieldMax, chosenMineStep(Game), Game.ClockSeconds);
 }
 
@@ -311,12 +303,9 @@ void TForm1::Button2Click() { refresh(stepLayer(Game, -1)); }
 
 void TForm1::Pause1Click() { refresh(togglePause(Game)); }
 
-void TForm1::Highscore1Click() { bringBack(*Form2); }
+void TForm1::Highscore1Click() { bringToFront(*Form2); }
 
-void TForm1::Hilfe1Click() {
-    bringBack(*Form3);
-    Form3->activateWindow();
-}
+void TForm1::Hilfe1Click() { bringToFront(*Form3); }
 
 void TForm1::Version1Click() { Panel1->setText(" Version " QUADERFELD_VERSION); }
 

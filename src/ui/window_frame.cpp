@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window_frame.h"
 
+#include "ui/drawn_frame.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,13 +11,28 @@
 #include <QWindow>
 
 namespace {
+// Shows a window anew, in the normal state, and after it the windows it owns
+// that are shown: on Wayland a window shown anew is a new surface, which the
+// windows it owned no longer name as their owner.
+void showAnew(QWidget& window) {
+    window.hide();
+    window.setWindowState(Qt::WindowNoState);
+    window.show();
+    for (QWidget* owned : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (owned->isWindow() && owned->isVisible()) {
+            owned->hide();
+            owned->show();
+        }
+}
+
 // Where the frame is not the window manager's to draw (Qt draws it itself on
 // Wayland, with every button whatever the flags say), its buttons still ask
-// for states the window cannot take. A compositor that has maximised a
-// window ends the program if the window's next frame does not fill the
-// configured size, and some never let it go back without such a frame. This
-// window keeps its size: it draws nothing more in such a state, and leaves
-// it by being shown anew, which starts it in the normal state.
+// for states the window cannot take, and so may a compositor's window menu.
+// A compositor that has maximised a window ends the program if the window's
+// next frame does not fill the configured size, and some never let it go
+// back without such a frame. This window keeps its size: it draws nothing
+// more in such a state, and leaves it by being shown anew, which starts it
+// in the normal state.
 class FrameStateKeeper : public QObject {
 public:
     FrameStateKeeper(QWidget& window, FrameButtons buttons) : QObject(&window), window_(window), buttons_(buttons) {
@@ -37,7 +54,13 @@ protected:
                    native_->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
             window_.setUpdatesEnabled(false);
             // Not while Qt is still taking the compositor's state as its own.
-            QMetaObject::invokeMethod(this, &FrameStateKeeper::showAnew, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    showAnew(window_);
+                    window_.setUpdatesEnabled(true);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -50,20 +73,6 @@ private:
         if (!native || native == native_) return;
         native_ = native;
         native->installEventFilter(this);
-        // A frame without buttons has no minimise either: the compositor
-        // is not told when it gives such a window back, if ever it does.
-        if (buttons_ == FrameButtons::None)
-            connect(native, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-                if (state == Qt::WindowMinimized)
-                    QMetaObject::invokeMethod(this, &FrameStateKeeper::showAnew, Qt::QueuedConnection);
-            });
-    }
-
-    void showAnew() {
-        window_.hide();
-        window_.setWindowState(Qt::WindowNoState);
-        window_.show();
-        window_.setUpdatesEnabled(true);
     }
 
     QWidget& window_;
@@ -71,7 +80,10 @@ private:
     QPointer<QWindow> native_;
 };
 
-void keepFrameButtons(QWidget& window, FrameButtons buttons) { new FrameStateKeeper(window, buttons); }
+void keepFrameButtons(QWidget& window, FrameButtons buttons) {
+    if (compositorLeavesFramesToUs()) drawFrameOurselves(window, buttons);
+    new FrameStateKeeper(window, buttons);
+}
 }  // namespace
 
 #ifdef QUADERFELD_X11
@@ -205,3 +217,17 @@ void setTransientFor(QWidget& window, QWidget& owner) {
 void setFrameButtons(QWidget& window, FrameButtons buttons) { keepFrameButtons(window, buttons); }
 void setTransientFor(QWidget&, QWidget&) {}
 #endif
+
+void bringToFront(QWidget& window) {
+    // On Wayland the program is never told that a window was minimised, and
+    // Qt 6.4 asks the compositor to activate the window that has the focus
+    // instead of the one it names: a window other than the active one is
+    // shown anew, as a new window is, above its owner, where the compositor
+    // places it.
+    if (QGuiApplication::platformName() == QLatin1String("wayland") && window.isVisible() && !window.isActiveWindow())
+        window.hide();
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}

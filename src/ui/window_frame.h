@@ -22,3 +22,7 @@ void setFrameButtons(QWidget& window, FrameButtons buttons);
 // with a parent but X11 ones only for dialogs: a window manager then keeps
 // it above its owner and minimises it with it.
 void setTransientFor(QWidget& window, QWidget& owner);
+
+// Shows a window above the others, brought back if it was minimised, and
+// gives it the focus: a high score waiting for its name must not wait unseen.
+void bringToFront(QWidget& window);

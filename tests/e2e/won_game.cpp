@@ -50,7 +50,7 @@ std::vector<CellPos> winningPresses() {
 }
 
 // In one run of xdotool.
-void play(const RunningGame& game, const std::vector<CellPos>& presses) {
+void play(const RunningGame& game, const std::vector<CellPos>& presses, std::chrono::milliseconds pause) {
     const QPoint origin = game.boardOrigin(screenshot());
     GameState shown;
     shown.FieldMax = 4;
@@ -65,6 +65,7 @@ void play(const RunningGame& game, const std::vector<CellPos>& presses) {
                  << "--delay"
                  << "1"
                  << "1";
+        if (pause.count() > 0) commands << "sleep" << QString::number(pause.count() / 1000.0);
     }
     ASSERT_TRUE(xdotool(commands));
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,11 @@ QStringList midnightForEver();
 // The presses that win that game, layer by layer.
 std::vector<CellPos> winningPresses();
 
-// Plays the presses through X: Page Up to each layer, a click in each cell.
-void play(const RunningGame& game, const std::vector<CellPos>& presses);
+// Plays the presses through X: Page Up to each layer, a click in each cell,
+// and a pause after each, where a window manager replays the clicks it
+// looks at first (openbox drops one now and then when they come at once).
+void play(const RunningGame& game, const std::vector<CellPos>& presses,
+          std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
 // The bytes of a file, empty if it cannot be read.
 std::vector<unsigned char> fileBytes(const QString& path);
@@ -41,7 +45,7 @@ protected:
     // Starts the game, on X unless the environment says otherwise.
     void start(const QStringList& extraEnvironment = {});
     // Plays the win.
-    void win() { play(*game, winningPresses()); }
+    void win(std::chrono::milliseconds pause = std::chrono::milliseconds(0)) { play(*game, winningPresses(), pause); }
     // Waits until the high-score window asks for the winner's name (on X).
     static bool nameAsked();
     QString scorePath() const { return folder.filePath("qufehisc.dat"); }

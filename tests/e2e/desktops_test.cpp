@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game on the desktops players use, with a name waiting: every button
+// and window-menu action leaves each window where it was, above its owner,
+// reachable through the game's menu, and the name is stored. Where the
+// compositor leaves the frames to the program (weston, GNOME's mutter) the
+// game draws them with the window's own buttons only; KWin draws its own;
+// openbox minimises a window with its owner.
+#include "nested_desktop.h"
+#include "won_game.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+namespace {
+// The windows' fixed widths with the drawn frame's border of one pixel.
+constexpr int MainWidth = 442 + 2, ScoresWidth = 227 + 2, HelpWidth = 266 + 2;
+
+void press(QPoint where) {
+    xdotool({"mousemove", QString::number(where.x()), QString::number(where.y()), "click", "1"});
+    // The compositor's answer, and the game's to it.
+    QThread::msleep(300);
+}
+
+void drag(QPoint from, QPoint by) {
+    const QPoint to = from + by;
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1", "sleep", "0.2",
+             "mousemove", QString::number(from.x() + by.x() / 2), QString::number(from.y() + by.y() / 2), "sleep",
+             "0.2", "mousemove", QString::number(to.x()), QString::number(to.y()), "sleep", "0.2", "mouseup", "1"});
+    QThread::msleep(300);
+}
+
+// The record of the default game, once the file holds the name.
+bool stored(const QString& scores, const std::string& name) {
+    const std::vector<unsigned char> file = fileBytes(scores);
+    if (file.size() != 1280 || file[DefaultGameRecord + 4] != name.size()) return false;
+    const auto at = file.begin() + static_cast<std::ptrdiff_t>(DefaultGameRecord) + 5;
+    return std::string(at, at + static_cast<std::ptrdiff_t>(name.size())) == name;
+}
+
+class DesktopTest : public WonGameTest {
+protected:
+    // Starts the desktop and the game on it; false where it is not installed.
+    bool startOn(Desktop kind) {
+        if (!NestedDesktop::installed(kind)) return false;
+        desktop.emplace(kind);
+        EXPECT_TRUE(desktop->started()) << "the desktop starts";
+        if (desktop->started()) start(desktop->clientEnvironment());
+        return desktop->started();
+    }
+
+    std::optional<NestedDesktop> desktop;
+};
+
+// Where the game draws the frames.
+class DrawnFrames : public DesktopTest, public testing::WithParamInterface<Desktop> {
+protected:
+    std::vector<DrawnFrame> framesOfWidth(int width) const {
+        std::vector<DrawnFrame> frames;
+        for (const DrawnFrame& frame : drawnFrames(screenshot(), border_))
+            if (frame.width == width) frames.push_back(frame);
+        return frames;
+    }
+    // The one frame of this width, once it shows.
+    std::optional<DrawnFrame> frameOfWidth(int width) const {
+        std::vector<DrawnFrame> frames;
+        if (!waitFor([&] { return (frames = framesOfWidth(width)).size() == 1; })) return std::nullopt;
+        return frames.front();
+    }
+    bool gone(int width) const {
+        return waitFor([&] { return framesOfWidth(width).empty(); });
+    }
+    // The board sits 8 pixels into the window's client area, inside the border.
+    void findBorder() { border_ = screenshot().pixel(game->boardOrigin(screenshot()) - QPoint(8 + 1, 0)); }
+    // A press beside the board, which gives the main window the keyboard;
+    // the pointer, which a nested compositor draws, then rests.
+    void focusMainWindow() {
+        board_ = game->boardOrigin(screenshot());
+        press(board_ - QPoint(4, 4));
+        restPointer();
+    }
+    // In the main window, where it hides neither the board's corner nor a
+    // frame's, and where the window keeps the pointer's focus.
+    void restPointer() const {
+        xdotool({"mousemove", QString::number(board_.x() - 4), QString::number(board_.y() + 200)});
+        QThread::msleep(500);  // until the compositor has passed it on
+    }
+
+private:
+    QRgb border_ = 0;
+    QPoint board_;
+};
+
+using KWin = DesktopTest;
+using Openbox = DesktopTest;
+
+// What xprop says of a window's state for the window manager.
+QString stateOf(unsigned long window) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window), "WM_STATE"});
+    xprop.waitForFinished(5000);
+    const QString out = xprop.readAll();
+    return out.contains("Iconic") ? "Iconic" : out.contains("Normal") ? "Normal" : "none";
+}
+}  // namespace
+
+TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOrTheName) {
+    if (!startOn(GetParam())) GTEST_SKIP() << "the desktop is not installed";
+    findBorder();
+    const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
+    ASSERT_TRUE(main) << "the main window's frame is the game's";
+    EXPECT_TRUE(showsButton(screenshot(), *main, FrameButton::Close));
+    EXPECT_TRUE(showsButton(screenshot(), *main, FrameButton::Minimise));
+    EXPECT_FALSE(showsButton(screenshot(), *main, FrameButton::Maximise));
+
+    // The help window has minimise and close; the menu brings it back.
+    ASSERT_TRUE(chooseFromMenu("h", "i"));
+    std::optional<DrawnFrame> help = frameOfWidth(HelpWidth);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(showsButton(screenshot(), *help, FrameButton::Close));
+    EXPECT_FALSE(showsButton(screenshot(), *help, FrameButton::Maximise));
+    press(centreOf(*help, FrameButton::Minimise));
+    EXPECT_TRUE(gone(HelpWidth));
+    focusMainWindow();
+    ASSERT_TRUE(chooseFromMenu("h", "i"));
+    help = frameOfWidth(HelpWidth);
+    ASSERT_TRUE(help) << "back through the menu";
+    press(centreOf(*help, FrameButton::Close));
+    EXPECT_TRUE(gone(HelpWidth));
+
+    focusMainWindow();
+    win();
+    restPointer();
+    std::optional<DrawnFrame> scores = frameOfWidth(ScoresWidth);
+    ASSERT_TRUE(scores) << "the win asks for the winner's name";
+    for (const FrameButton button : {FrameButton::Close, FrameButton::Minimise, FrameButton::Maximise}) {
+        EXPECT_FALSE(showsButton(screenshot(), *scores, button));
+        press(centreOf(*scores, button));  // where another frame has one
+    }
+    // Its title bar moves it, as the compositor moves windows.
+    const QPoint before = scores->corner;
+    drag(before + QPoint(40, 13), QPoint(150, 100));
+    scores = frameOfWidth(ScoresWidth);
+    ASSERT_TRUE(scores) << "still there, with the name box";
+    EXPECT_EQ(scores->corner, before + QPoint(150, 100));
+
+    xdotool({"type", "Rahmen"});
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "Rahmen"); })) << "the name typed was stored";
+    EXPECT_EQ(frameOfWidth(MainWidth)->corner, main->corner) << "the main window never left its place";
+    EXPECT_EQ(game->process().state(), QProcess::Running) << game->process().readAllStandardError().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DrawnFrames, testing::Values(Desktop::Weston, Desktop::Mutter),
+                         [](const testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param == Desktop::Weston ? "Weston" : "Mutter");
+                         });
+
+TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndReachable) {
+    if (!startOn(Desktop::KWin)) GTEST_SKIP() << "KWin is not installed";
+    win();
+    ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Highscore").has_value(); })) << "the name is asked for";
+    const auto main = desktop->kwinWindow("Quaderfeld");
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->maximizable);
+    EXPECT_EQ(desktop->kwinWindow("Highscore")->transientFor, "Quaderfeld");
+    const QRect scoresFrame = desktop->kwinWindow("Highscore")->frame;
+
+    // The window menu's full screen on the main window.
+    desktop->kwinDo("Quaderfeld", "workspace.activeClient = c; c.fullScreen = true");
+    QThread::msleep(1000);
+    ASSERT_TRUE(waitFor([&] {
+        const auto now = desktop->kwinWindow("Quaderfeld");
+        return now && !now->fullScreen && now->frame == main->frame;
+    })) << "back in its place";
+    const auto scores = desktop->kwinWindow("Highscore");
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->transientFor, "Quaderfeld") << "still owned, so above it";
+    EXPECT_EQ(scores->frame, scoresFrame);
+
+    // Each owned window minimised from its frame comes back through the menu.
+    desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");
+    ASSERT_TRUE(chooseFromMenu("h", "i"));
+    ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Hilfe").has_value(); }));
+    for (const auto& [caption, key] : {std::pair{QString("Hilfe"), QString("i")}, {QString("Highscore"), QString("h")}}) {
+        SCOPED_TRACE(caption.toStdString());
+        desktop->kwinDo(caption, "c.minimized = true");
+        ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow(caption)->minimized; }));
+        desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");
+        QThread::msleep(300);
+        ASSERT_TRUE(chooseFromMenu("h", key));
+        EXPECT_TRUE(waitFor([&] {
+            const auto window = desktop->kwinWindow(caption);
+            return window && !window->minimized && window->transientFor == "Quaderfeld";
+        })) << "back, above its owner";
+    }
+    xdotool({"type", "KWin"});
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "KWin"); })) << "the name typed was stored";
+}
+
+TEST_F(Openbox, MinimisingTheHighScoreWindowMinimisesBothAndTheMainWindowBringsBothBack) {
+    if (!startOn(Desktop::Openbox)) GTEST_SKIP() << "openbox is not installed";
+    const unsigned long main = windowNamed("Quaderfeld");
+    win(30ms);
+    ASSERT_TRUE(nameAsked());
+    const unsigned long scores = windowNamed("Highscore");
+    // openbox draws a minimise button on every frame.
+    xdotool({"windowminimize", QString::number(scores)});
+    ASSERT_TRUE(waitFor([&] { return stateOf(scores) == "Iconic"; }));
+    QThread::msleep(500);  // time for the game to undo it, as it once did
+    EXPECT_EQ(stateOf(scores), "Iconic") << "never the high-score window alone";
+    EXPECT_EQ(stateOf(main), "Iconic");
+    // The main window's task-bar entry.
+    xdotool({"windowactivate", QString::number(main)});
+    EXPECT_TRUE(waitFor([&] { return stateOf(main) == "Normal" && stateOf(scores) == "Normal"; }));
+    xdotool({"windowfocus", QString::number(scores), "type", "Openbox"});
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "Openbox"); })) << "the name typed was stored";
+}
