@@ -185,7 +185,12 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
     desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");
     ASSERT_TRUE(chooseFromMenu("h", "i"));
     ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Hilfe").has_value(); }));
-    for (const auto& [caption, key] : {std::pair{QString("Hilfe"), QString("i")}, {QString("Highscore"), QString("h")}}) {
+    const struct {
+        QString caption, key;
+    } owned[] = {{"Hilfe", "i"}, {"Highscore", "h"}};
+    for (const auto& window : owned) {
+        const QString& caption = window.caption;
+        const QString& key = window.key;
         SCOPED_TRACE(caption.toStdString());
         desktop->kwinDo(caption, "c.minimized = true");
         ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow(caption)->minimized; }));
