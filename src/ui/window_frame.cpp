@@ -25,9 +25,9 @@ void showAnew(QWidget& window) {
         }
 }
 
-// Where the frame is not the window manager's to draw (Qt draws it itself on
-// Wayland, with every button whatever the flags say), its buttons still ask
-// for states the window cannot take, and so may a compositor's window menu.
+// On Wayland a compositor's frame or window menu (KWin's) may still ask for
+// states the window cannot take, whatever its flags say: nothing tells a
+// Wayland compositor which buttons a window has.
 // A compositor that has maximised a window ends the program if the window's
 // next frame does not fill the configured size, and some never let it go
 // back without such a frame. This window keeps its size: it draws nothing

@@ -13,8 +13,11 @@ enum class FrameButtons {
 // and functions its frame may have. Qt does not say it fully on X11: for a
 // window with a title and no buttons it names only the allowed functions,
 // so window managers add every button they have, and it allows resizing,
-// which lets them offer to maximise a window of fixed size. Elsewhere Qt's
-// window flags say all there is and this does nothing.
+// which lets them offer to maximise a window of fixed size. On Wayland,
+// where the compositor leaves the frames to the program, the game draws the
+// frame itself with these buttons (see drawn_frame.h); and wherever a frame
+// or window menu puts the window into a maximised or full-screen state, it
+// comes back at its size.
 void setFrameButtons(QWidget& window, FrameButtons buttons);
 
 // Tells X11 window managers, each time `window` is shown, that it belongs
