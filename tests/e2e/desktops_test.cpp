@@ -202,6 +202,11 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
             return window && !window->minimized && window->transientFor == "Quaderfeld";
         })) << "back, above its owner";
     }
+    // Its frame's close button closes nothing while the name is awaited.
+    desktop->kwinDo("Highscore", "c.closeWindow()");
+    QThread::msleep(500);
+    ASSERT_TRUE(desktop->kwinWindow("Highscore")) << "still there";
+    desktop->kwinDo("Highscore", "workspace.activeClient = c");
     xdotool({"type", "KWin"});
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "KWin"); })) << "the name typed was stored";
