@@ -147,6 +147,7 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
     ASSERT_TRUE(scores) << "still there, with the name box";
     EXPECT_EQ(scores->corner, before + QPoint(150, 100));
 
+    xdotool({"key", "alt+h"});  // types nothing into the name box
     xdotool({"type", "Rahmen"});
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "Rahmen"); })) << "the name typed was stored";
@@ -207,6 +208,7 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
     QThread::msleep(500);
     ASSERT_TRUE(desktop->kwinWindow("Highscore")) << "still there";
     desktop->kwinDo("Highscore", "workspace.activeClient = c");
+    xdotool({"key", "alt+h"});
     xdotool({"type", "KWin"});
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "KWin"); })) << "the name typed was stored";
