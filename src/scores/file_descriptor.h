@@ -55,6 +55,9 @@ public:
     struct stat regularFileStatus() const;
     // Writes all of `size` bytes at `offset`; less is code 101.
     void writeAt(const void* buffer, std::size_t size, std::int64_t offset) const;
+    // The same, but a failed write is the errno it set, for a caller that
+    // goes another way then; 0 when all was written.
+    int tryWriteAt(const void* buffer, std::size_t size, std::int64_t offset) const;
 
 private:
     FileDescriptor(FileSystem& files, int fd) : files_(&files), fd_(fd) {}

@@ -41,8 +41,13 @@ struct stat FileDescriptor::regularFileStatus() const {
     return status;
 }
 
-void FileDescriptor::writeAt(const void* buffer, std::size_t size, std::int64_t offset) const {
+int FileDescriptor::tryWriteAt(const void* buffer, std::size_t size, std::int64_t offset) const {
     const auto written = retryInterrupted([&] { return files_->pwrite(fd_, buffer, size, offset); });
-    if (written < 0) throw systemFailure();
+    if (written < 0) return errno;
     if (static_cast<std::size_t>(written) < size) throw ScoreIoError::shortWrite();
+    return 0;
+}
+
+void FileDescriptor::writeAt(const void* buffer, std::size_t size, std::int64_t offset) const {
+    if (const int error = tryWriteAt(buffer, size, offset)) throw systemFailure(error);
 }

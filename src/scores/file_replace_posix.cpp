@@ -100,12 +100,9 @@ public:
             return errno;
         // Record by record, as the old file was written: a record written
         // short is code 101, which the caller reports as such.
-        for (std::size_t at = 0; at < content.size(); at += recordSize) {
-            const auto written = retryInterrupted(
-                [&] { return files_.pwrite(fd, content.data() + at, recordSize, static_cast<std::int64_t>(at)); });
-            if (written < 0) return errno;
-            if (static_cast<std::size_t>(written) < recordSize) throw ScoreIoError::shortWrite();
-        }
+        for (std::size_t at = 0; at < content.size(); at += recordSize)
+            if (const int error = file_->tryWriteAt(content.data() + at, recordSize, static_cast<std::int64_t>(at)))
+                return error;
         return files_.fsync(fd) == 0 ? 0 : errno;
     }
 

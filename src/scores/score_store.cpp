@@ -50,12 +50,10 @@ bool ScoreStore::readTable(ScoreTable& table, const std::filesystem::path& path)
     });
 }
 
+// Where no lock can be had at all the change goes on, as it did before locks
+// were; the change says so.
 ScoreFileLock ScoreStore::lockForChange() const {
-    ScoreFileLock lock = during(ScoreIoError::Step::Writing,
-                                [&] { return ScoreFileLock::take(*files_, path_, LockPatience); });
-    // Where no lock can be had at all the change goes on, as it did before
-    // locks were; the change says so.
-    return lock;
+    return during(ScoreIoError::Step::Writing, [&] { return ScoreFileLock::take(*files_, path_, LockPatience); });
 }
 
 void ScoreStore::LoadScores(ScoreTable& table) const {

@@ -33,12 +33,11 @@ void drag(QPoint from, QPoint by) {
     QThread::msleep(300);
 }
 
-// The record of the default game, once the file holds the name.
+// Whether the default game's record holds the name.
 bool stored(const QString& scores, const std::string& name) {
-    const std::vector<unsigned char> file = fileBytes(scores);
-    if (file.size() != 1280 || file[DefaultGameRecord + 4] != name.size()) return false;
-    const auto at = file.begin() + static_cast<std::ptrdiff_t>(DefaultGameRecord) + 5;
-    return std::string(at, at + static_cast<std::ptrdiff_t>(name.size())) == name;
+    const std::vector<unsigned char> record = defaultGamesRecord(scores);
+    return !record.empty() && record[4] == name.size() &&
+           std::string(record.begin() + 5, record.begin() + 5 + record[4]) == name;
 }
 
 class DesktopTest : public WonGameTest {

@@ -118,11 +118,6 @@ bool answerBox(unsigned long mainWindow) {
            waitFor([&] { return otherWindowNamed("Quaderfeld", mainWindow) == 0; }, 10s);
 }
 
-std::vector<unsigned char> defaultGamesRecord(const QString& path) {
-    const std::vector<unsigned char> file = fileBytes(path);
-    if (file.size() != 1280) return {};
-    return {file.begin() + DefaultGameRecord, file.begin() + DefaultGameRecord + 20};
-}
 }  // namespace
 
 // The file turns into a folder before the win, then into what a crash

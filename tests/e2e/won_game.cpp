@@ -77,6 +77,12 @@ std::vector<unsigned char> fileBytes(const QString& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+std::vector<unsigned char> defaultGamesRecord(const QString& path) {
+    const std::vector<unsigned char> file = fileBytes(path);
+    if (file.size() != 1280) return {};
+    return {file.begin() + DefaultGameRecord, file.begin() + DefaultGameRecord + 20};
+}
+
 void WonGameTest::SetUp() {
     midnight_ = midnightForEver();
     if (midnight_.isEmpty())

@@ -36,6 +36,8 @@ std::vector<unsigned char> fileBytes(const QString& path);
 
 // Where the record of the default game starts in the high-score file.
 constexpr std::size_t DefaultGameRecord = 20 * (16 + 5);
+// That record's 20 bytes; none while the file is not whole.
+std::vector<unsigned char> defaultGamesRecord(const QString& path);
 
 // A test that wins the default game in the real program, started in a
 // folder of its own; skipped without libfaketime.
