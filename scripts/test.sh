@@ -19,15 +19,32 @@ phase() {
 phase "release: build"
 cmake --preset release
 cmake --build --preset release
+
+# The sanitizer tree is built beside the release tests and the package's
+# checks, which wait for windows and servers much of their time: at the
+# lowest priority, so that it takes only the time they leave, and in a
+# process group of its own (but in this session, whose share of the
+# processors nice divides), so that a failure before it is done ends it whole.
+set -m
+nice -n 19 bash -c 'cmake --preset asan && cmake --build --preset asan' >build/asan-build.log 2>&1 &
+asan_build=$!
+set +m
+trap 'kill -- "-$asan_build" 2>/dev/null || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+phase "asan: build begun, beside the release tests and the package"
+
 phase "release: tests"
 ctest --preset release
 
 phase "package: built from the release tree, judged by lintian, unpacked and run"
 tests/package/package_test.sh
 
-phase "asan: build"
-cmake --preset asan
-cmake --build --preset asan
+phase "asan: the rest of its build"
+built=0
+wait "$asan_build" || built=$?
+tail -n 3 build/asan-build.log
+[ "$built" -eq 0 ] || { tail -n 40 build/asan-build.log >&2; echo "the asan build failed: build/asan-build.log" >&2; exit "$built"; }
 # The fuzzer takes one core for 15 seconds (some 75,000 inputs to the
 # codec) while the tests, which wait for windows and servers much of their
 # time, take the rest.

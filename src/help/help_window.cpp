@@ -113,3 +113,5 @@ void TForm3::fitLinesToRows() {
     if (widest > room) font.setStretch(static_cast<int>(std::floor(100 * room / widest)));
     Memo1->setFont(font);
 }
+
+#include "moc_help_window.cpp"

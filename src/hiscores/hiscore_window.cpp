@@ -213,3 +213,5 @@ void TForm2::closeEvent(QCloseEvent* event) {
     if (pending_.waiting()) event->ignore();
     else event->accept();
 }
+
+#include "moc_hiscore_window.cpp"

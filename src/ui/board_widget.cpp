@@ -83,3 +83,5 @@ void BoardWidget::wheelEvent(QWheelEvent* event) {
     if (notches != 0) emit wheelTurned(notches);
     event->accept();
 }
+
+#include "moc_board_widget.cpp"

@@ -12,3 +12,5 @@ void Clock::setRunning(bool running) {
     if (running) timer_.start();
     else timer_.stop();
 }
+
+#include "moc_clock.cpp"

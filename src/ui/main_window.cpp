@@ -334,3 +334,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Form3->hide();
     QApplication::quit();
 }
+
+#include "moc_main_window.cpp"

@@ -71,3 +71,5 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
 TerminationSignals::~TerminationSignals() = default;
 void TerminationSignals::onWakeUp() {}
 #endif
+
+#include "moc_termination_signals.cpp"
