@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that a task needs, where they are missing.
-# Uses sudo when not run as root.
+# Installs the Debian packages that a task needs, where they are missing,
+# without the packages they merely recommend: every tool here does its job
+# without them. Uses sudo when not run as root.
 #   install-deps.sh build    building and playing the game
+#   install-deps.sh package  that, and building the Debian package
 #   install-deps.sh test     that, and everything the test command runs
-#   install-deps.sh longer   building the package, for scripts/longer-checks.sh
+#   install-deps.sh longer   the package twice, for scripts/longer-checks.sh
 #   install-deps.sh desktops the game under mutter, KWin and openbox, for
 #                            scripts/desktop-checks.sh
 set -euo pipefail
@@ -28,12 +30,16 @@ test=(
   desktop-file-utils appstream     # checks of the menu entry and the metainfo
 )
 package=(
-  dpkg-dev lintian groff file locales  # the Debian package, its checks and manual pages
+  dpkg-dev file                    # the Debian package, its dependencies read off the game
+)
+package_checks=(
+  lintian groff locales            # its checks and manual pages
 )
 bench=(
   python3-xlib xtrace              # bench/startup/measure.py
 )
 longer=(
+  locales                          # a German locale for one of the two builds
   diffoscope-minimal               # where two builds of the package differ
 )
 desktops=(
@@ -42,46 +48,38 @@ desktops=(
   openbox                          # an X11 window manager that minimises a window with its owner
 )
 
-# A compositor's recommendations are a whole desktop, which no test needs:
-# these come without them.
-bare=()
-[ "${1:-test}" = desktops ] && bare=("${desktops[@]}")
-
 case ${1:-test} in
   build) packages=("${build[@]}") ;;
-  test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${bench[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${package_checks[@]}" "${bench[@]}") ;;
   longer) packages=("${build[@]}" "${package[@]}" "${longer[@]}") ;;
-  desktops) packages=("${build[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 [build|test|longer|desktops]" >&2; exit 2 ;;
+  desktops) packages=("${build[@]}" "${test[@]}" "${desktops[@]}") ;;
+  *) echo "usage: $0 [build|package|test|longer|desktops]" >&2; exit 2 ;;
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-missing=() missing_bare=()
+missing=()
 for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
-for package in "${bare[@]}"; do installed "$package" || missing_bare+=("$package"); done
-((${#missing[@]} + ${#missing_bare[@]} == 0)) && exit 0
-all_missing=("${missing[@]}" "${missing_bare[@]}")
+((${#missing[@]} == 0)) && exit 0
 
 if ! command -v apt-get >/dev/null; then
-  echo "Please install these Debian packages (or your system's equivalents): ${all_missing[*]}" >&2
+  echo "Please install these Debian packages (or your system's equivalents): ${missing[*]}" >&2
   exit 1
 fi
+as_root() {  # what to run as root where this user may not
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Install them as root, then run this command again:" >&2
+  echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
+  exit 1
+}
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    # Debian installs no sudo when root has a password of its own.
-    echo "These Debian packages are missing: ${all_missing[*]}" >&2
-    echo "Install them as root, then run this command again:" >&2
-    echo "  su -c 'apt-get update && apt-get install -y ${all_missing[*]}'" >&2
-    exit 1
-  fi
+  # Debian installs no sudo when root has a password of its own; and a user
+  # whom sudo refuses is asked for a password first, then told no.
+  command -v sudo >/dev/null || as_root
+  sudo -v || as_root
   sudo=(sudo)
 fi
-echo "Installing ${all_missing[*]}"
+echo "Installing ${missing[*]}"
 "${sudo[@]}" apt-get update
-if ((${#missing[@]})); then
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
-if ((${#missing_bare[@]})); then
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing_bare[@]}"
-fi
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

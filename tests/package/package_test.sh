@@ -10,8 +10,7 @@ cd "$(dirname "$0")/../.."
 # compiled again. The tree is given the release layout back at the end.
 trap 'cmake --preset release >/dev/null' EXIT
 rm -f build/release/quaderfeld_*.deb
-cmake --preset package >/dev/null && cmake --build --preset package && cpack --preset package >/dev/null || exit 1
-deb=$(ls build/release/quaderfeld_*.deb) || exit 1
+cmake --preset package >/dev/null && cmake --build --preset package || exit 1
 
 passed=0 failed=0
 check() {  # check <what> <command...>
@@ -24,6 +23,29 @@ check() {  # check <what> <command...>
         echo "FAILED: $what"
     fi
 }
+
+# Where the dependencies cannot be read off the game, no package is made.
+# The tools cpack finds are those of a folder of ours: every program of the
+# system but dpkg-shlibdeps, and then a dpkg-shlibdeps that finds nothing.
+tools=$(mktemp -d)
+trap 'rm -rf "$tools"; cmake --preset release >/dev/null' EXIT
+for tool in /usr/bin/*; do
+    [ "${tool##*/}" = dpkg-shlibdeps ] || ln -s "$tool" "$tools/"
+done
+no_package() {  # no_package <what cpack must say>
+    local said
+    said=$(PATH=$tools cpack --preset package -D "CMAKE_IGNORE_PATH=/usr/local/bin;/usr/bin;/bin;/usr/sbin;/sbin" 2>&1) &&
+        return 1
+    echo "$said" | grep -q "$1" || { echo "$said"; return 1; }
+    ! ls build/release/quaderfeld_*.deb >/dev/null 2>&1
+}
+check "without dpkg-shlibdeps no package is made, and cpack says why" no_package 'dpkg-shlibdeps is missing'
+printf '#!/bin/sh\necho "shlibs:Depends=libc6 (>= 2.34)"\n' >"$tools/dpkg-shlibdeps"
+chmod +x "$tools/dpkg-shlibdeps"
+check "a package whose dependencies lack Qt is not made, and cpack says why" no_package 'name no libqt6core6'
+
+cpack --preset package >/dev/null || exit 1
+deb=$(ls build/release/quaderfeld_*.deb) || exit 1
 
 # Informational tags we accept, each for its reason:
 #   spelling-error-in-binary: the game's texts are German; lintian's English
@@ -38,7 +60,7 @@ unaccepted=$(echo "$lintian_says" | grep -E '^[EWI]: ' | grep -vE ": ($accepted_
 check "lintian reports no error, warning or unaccepted note" test -z "$unaccepted"
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; cmake --preset release >/dev/null' EXIT
+trap 'rm -rf "$root" "$tools"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; cmake --preset release >/dev/null' EXIT
 dpkg-deb -x "$deb" "$root"
 check "the game is in /usr/games" test -x "$root/usr/games/quaderfeld"
 check "the game is stripped" sh -c "! file '$root/usr/games/quaderfeld' | grep -q 'not stripped'"
@@ -48,6 +70,8 @@ check "docks can tie the windows to the menu entry" grep -qx 'StartupWMClass=Qua
     "$root"/usr/share/applications/*.desktop
 check "the package depends on the faces the windows were laid out for" \
     sh -c "dpkg-deb -f '$deb' Depends | grep -q 'fonts-liberation2'"
+check "the package depends on Qt's libraries, read off the game" \
+    sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6 (>= 6'"
 check "copyright in the machine-readable format" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/quaderfeld/copyright"
 check "the changelog names this version" sh -c "zcat '$root/usr/share/doc/quaderfeld/changelog.gz' | head -1 | grep -q '^quaderfeld (1.15)'"

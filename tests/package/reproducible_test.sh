@@ -21,7 +21,7 @@ build() {  # build <clone> <umask> <locale> <time zone>
         LOCPATH=$work/locale LANG=$3 LC_ALL=$3 TZ=$4 bash -ec '
             git clone -q --no-hardlinks "$1" "$2"
             cd "$2"
-            cmake --preset package -DQUADERFELD_BUILD_TESTS=OFF -DQUADERFELD_BUILD_BENCHMARKS=OFF >/dev/null
+            cmake --preset package >/dev/null
             cmake --build --preset package >/dev/null
             cpack --preset package >/dev/null' build "$source" "$1"
     ) || {
