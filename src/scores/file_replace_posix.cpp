@@ -23,9 +23,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Temporary names are the file's own name, this mark and six random
-// letters: distinct enough that no file a player keeps beside the scores
-// (a "qufehisc.dat.backup", say) is ever taken for a leftover.
+// A new file's temporary name is the file's own name, this mark and six
+// random letters: distinct enough that no file a player keeps beside the
+// scores (a "qufehisc.dat.backup", say), nor one of the lock's, is ever
+// taken for a leftover.
 constexpr std::string_view TemporaryMark = ".tmp-";
 constexpr std::size_t RandomLetters = 6;
 constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -81,7 +82,7 @@ public:
         if (file_) return 0;
 #endif
         for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-            fs::path name = temporaryName(target_);
+            fs::path name = temporaryName(target_, TemporaryMark);
             file_ = FileDescriptor::tryOpen(files_, name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666, error);
             if (file_) {
                 name_ = std::move(name);
@@ -103,7 +104,10 @@ public:
         for (std::size_t at = 0; at < content.size(); at += recordSize)
             if (const int error = file_->tryWriteAt(content.data() + at, recordSize, static_cast<std::int64_t>(at)))
                 return error;
-        return files_.fsync(fd) == 0 ? 0 : errno;
+        // A new file the file system could not make durable is never put
+        // in the old one's place, nor is the old one written in place then.
+        if (files_.fsync(fd) != 0) throw systemFailure();
+        return 0;
     }
 
     // Renames the file over the target, once the lock is confirmed still
@@ -111,7 +115,7 @@ public:
     int publish(const ScoreFileLock& lock) {
         if (name_.empty()) {
             for (int attempt = 0; attempt < NameAttempts && name_.empty(); ++attempt) {
-                fs::path name = temporaryName(target_);
+                fs::path name = temporaryName(target_, TemporaryMark);
                 if (files_.linkUnnamed(file_->get(), name.c_str()) == 0) name_ = std::move(name);
                 else if (errno != EEXIST) return errno;
             }
@@ -119,7 +123,13 @@ public:
         }
         file_->close();
         lock.confirm();
-        if (files_.rename(name_.c_str(), target_.c_str()) != 0) return errno;
+        if (files_.rename(name_.c_str(), target_.c_str()) != 0) {
+            // Its new file gone (a copy that took the lock over removed it
+            // as a leftover) tells that the lock went first: 103.
+            const int error = errno;
+            lock.confirm();
+            return error;
+        }
         name_.clear();
         // Makes the rename itself durable. Best effort: the new content is
         // complete and in place already.
@@ -176,9 +186,9 @@ bool inPlaceMayWork(int error) {
 }
 }  // namespace
 
-fs::path temporaryName(const fs::path& target) {
+fs::path temporaryName(const fs::path& file, std::string_view mark) {
     static std::mt19937 random{std::random_device{}()};
-    std::string name = target.string() + std::string(TemporaryMark);
+    std::string name = file.string() + std::string(mark);
     for (std::size_t i = 0; i < RandomLetters; ++i) name += Letters[random() % Letters.size()];
     return name;
 }
@@ -186,7 +196,12 @@ fs::path temporaryName(const fs::path& target) {
 void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> content, std::size_t recordSize) {
     FileSystem& files = lock.files();
     const fs::path& target = lock.target();
-    if (lock.held()) removeLeftovers(files, target);
+    // Only a copy that still holds the lock may take another's new file for
+    // a leftover.
+    if (lock.held()) {
+        lock.confirm();
+        removeLeftovers(files, target);
+    }
     std::optional<FileDescriptor> existing = FileDescriptor::openExisting(files, target.c_str(), O_RDWR);
     std::optional<Ownership> ownership;
     if (existing) {

@@ -39,10 +39,17 @@ struct FileSystem {
     std::function<int(const char* path, std::string& target)> readlink;
     // The names in a folder; -1 where it cannot be listed.
     std::function<int(const char* folder, std::vector<std::string>& names)> listFolder;
-    // Whether a process of this machine with this id is running.
+    // Whether a process of this machine with this id is running; never for
+    // an id outside the range of process ids.
     std::function<bool(long processId)> processExists;
     std::function<std::string()> hostName;
+    // Which boot of the machine and which space of process ids this process
+    // runs in: a container or sandbox may share the host name but not its
+    // process ids. Empty where it cannot be told.
+    std::function<std::string()> processSpace;
     std::function<long()> processId;
+    // The user the game runs as (the effective one).
+    std::function<unsigned()> userId;
 };
 
 // The one the game uses.

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <limits>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -45,6 +47,21 @@ int listNames(const char* folder, std::vector<std::string>& names) {
     return 0;
 }
 
+bool processRuns(long id) {
+    if (id <= 0 || id > std::numeric_limits<pid_t>::max()) return false;
+    // A process of another user answers EPERM, but is there all the same.
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
+
+// Linux names each boot and each pid namespace; elsewhere nothing is told.
+std::string thisProcessSpace() {
+    std::ifstream bootFile("/proc/sys/kernel/random/boot_id");
+    std::string boot;
+    struct stat space {};
+    if (!std::getline(bootFile, boot) || boot.empty() || ::stat("/proc/self/ns/pid", &space) != 0) return "";
+    return boot + ':' + std::to_string(space.st_ino);
+}
+
 std::string thisHostName() {
     char name[256] = {};
     return ::gethostname(name, sizeof name - 1) == 0 ? name : "";
@@ -71,10 +88,11 @@ FileSystem::FileSystem()
       unlink([](const char* path) { return ::unlink(path); }),
       readlink(readLinkTarget),
       listFolder(listNames),
-      // A process of another user answers EPERM, but is there all the same.
-      processExists([](long id) { return id > 0 && (::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH); }),
+      processExists(processRuns),
       hostName(thisHostName),
-      processId([] { return static_cast<long>(::getpid()); }) {}
+      processSpace(thisProcessSpace),
+      processId([] { return static_cast<long>(::getpid()); }),
+      userId([] { return static_cast<unsigned>(::geteuid()); }) {}
 
 FileSystem& systemFileSystem() {
     static FileSystem files;

@@ -60,6 +60,21 @@ ScoreIoError ScoreIoError::lockBlocked(const std::filesystem::path& lockFile, Ob
     return error;
 }
 
+ScoreIoError ScoreIoError::foreignLink(const std::filesystem::path& link) {
+    ScoreIoError error{Kind::ForeignLink, 107,
+                       "Die Verknüpfung gehört einem anderen Benutzer, und in ihren Ordner darf jeder schreiben: ihr "
+                       "zu folgen könnte eine fremde Datei überschreiben"};
+    error.during(Step::Writing, link);
+    return error;
+}
+
+ScoreIoError ScoreIoError::folderKeepsFiles(const std::filesystem::path& lockFile) {
+    ScoreIoError error{Kind::FolderKeepsFiles, 108,
+                       "Der Ordner erlaubt, Dateien anzulegen, aber nicht, sie zu entfernen oder umzubenennen"};
+    error.during(Step::Writing, lockFile);
+    return error;
+}
+
 std::string systemErrorMessage(int errorNumber) {
     switch (errorNumber) {
     case ENOENT: return "Datei oder Verzeichnis nicht gefunden";

@@ -10,13 +10,25 @@
 
 // A failure of the high-score file. Short reads and writes, a file of the
 // wrong type, a lock another copy of the game holds, a file with entries no
-// game wrote, a change saved without a lock and something in the lock's
-// place that stops every lock have codes of their own (100 to 106), kept
-// apart from the operating system's error numbers, some of which are 100
-// and 101 as well.
+// game wrote, a change saved without a lock, something in the lock's place
+// that stops every lock, another user's link in a folder open to all, and a
+// folder that keeps every file made in it have codes of their own (100 to
+// 108), kept apart from the operating system's error numbers, some of which
+// are 100 and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
-    enum class Kind { System, ShortRead, ShortWrite, NotRegularFile, LockHeld, Damaged, Unlocked, LockBlocked };
+    enum class Kind {
+        System,
+        ShortRead,
+        ShortWrite,
+        NotRegularFile,
+        LockHeld,
+        Damaged,
+        Unlocked,
+        LockBlocked,
+        ForeignLink,
+        FolderKeepsFiles
+    };
 
     static ScoreIoError fromSystem(int errorNumber);
     static ScoreIoError shortRead();
@@ -37,6 +49,15 @@ public:
     // or a stale lock file of another user in a folder that keeps it.
     enum class Obstacle { NoLockFile, NotRemovable };
     static ScoreIoError lockBlocked(const std::filesystem::path& lockFile, Obstacle obstacle);
+    // The file's path is a link that another user made in a folder where
+    // everyone may make files (/tmp, say): followed, it could make the game
+    // write over a file of the player's that the link's maker chose. The
+    // error's file is the link.
+    static ScoreIoError foreignLink(const std::filesystem::path& link);
+    // The folder lets the game make a lock file but not remove or rename
+    // one: each would stay and stop the next change. The error's file is
+    // the lock file.
+    static ScoreIoError folderKeepsFiles(const std::filesystem::path& lockFile);
 
     // What the game was doing with the file when it failed, so that the box
     // can say it: the store says it where it knows, as the error passes.

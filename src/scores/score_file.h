@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class ScoreFileLock;
@@ -41,12 +42,14 @@ bool readFile(FileSystem& files, const std::filesystem::path& path, std::size_t 
 void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> content, std::size_t recordSize);
 
 // The path of the file that `path` names in the end, symbolic links
-// followed; the last path itself where it names nothing yet.
+// followed; the last path itself where it names nothing yet. Another user's
+// link in a folder open to all is not followed: code 107.
 std::filesystem::path finalTarget(FileSystem& files, std::filesystem::path path);
 
-// A free name for a new file beside `target`, which a save that finds it
-// left behind by a killed copy removes.
-std::filesystem::path temporaryName(const std::filesystem::path& target);
+// A free name beside `file`: its own name, the mark and six random letters.
+// New files of a save are marked ".tmp-" beside the target, and only those
+// does a save that finds them left behind by a killed copy remove.
+std::filesystem::path temporaryName(const std::filesystem::path& file, std::string_view mark = ".tmp-");
 
 // The folder a file lies in: "." for a bare name.
 inline std::filesystem::path folderOf(const std::filesystem::path& file) {

@@ -16,13 +16,23 @@
 // lives, so that a read, a change and a save go together. The operations
 // that change the file take it as an argument: holding one is the proof.
 //
-// The lock is "<file>.lock" beside the file, made only where nothing has that
-// name, never through a link, and removed when the lock goes. It says which
-// process on which machine holds it. Another copy takes it over once it is
-// stale: at once where its process is gone from this machine, otherwise when
-// its time is further than StaleAfter from this machine's clock, either way,
-// as after a copy was killed elsewhere or stands still in a debugger. A copy
-// whose lock was taken over meanwhile never saves: see confirm().
+// The lock is "<file>.lock" beside the file. It says which process holds it,
+// on which machine and in which space of process ids, and it says so from
+// its first moment: it is written whole under a name of its own beside the
+// lock and then linked to the lock's name, which fails where anything has
+// it (on a file system without hard links it is made in its place and
+// written there, and goes at once if its text does not fit). Never made or
+// removed through a link. Another copy takes it over once it is stale: at
+// once where its process is gone from this machine and this space of
+// process ids (a container may share the host name but not the process
+// ids), otherwise when its time is further than StaleAfter from the file
+// system's own clock (the time of the file that copy has just written
+// there), either way, as after a copy was killed elsewhere or stands still
+// in a debugger. A stale lock is moved aside and looked at before it goes;
+// one that is not the lock judged goes back where its name is free. A copy
+// whose lock was taken over meanwhile never saves (see confirm()), leaves
+// the lock's name alone when it lets go, and removes its lock from where
+// another copy moved it aside to look at it.
 //
 // Where the file system has native locks, every copy then locks the file
 // itself as well, the one its path names at that moment. So a copy that may
@@ -41,13 +51,15 @@ class ScoreFileLock {
 public:
     static constexpr std::chrono::seconds StaleAfter{30};
 
-    // Locks for the file that `path` names in the end (links followed).
-    // Waits at most `patience` while another copy holds the lock, then
-    // raises code 103. Something in the lock's place that is no lock file,
-    // or a stale one this copy may not remove, raises code 106. Where the
-    // folder takes no new file and the file system has no native locks, no
-    // lock can be had: returns one that is not held(), and the change goes
-    // on without.
+    // Locks for the file that `path` names in the end (links followed, but
+    // not another user's in a folder open to all: code 107). Every wait
+    // ends after `patience`, with code 103 while another copy holds the
+    // lock. Something in the lock's place that is no lock file, or another
+    // user's stale one this copy may not remove, raises code 106; a folder
+    // that lets files be made but not removed, code 108. Where the folder
+    // takes no new file and the file system has no native locks, no lock
+    // can be had: returns one that is not held(), and the change goes on
+    // without.
     static ScoreFileLock take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience);
 
     ScoreFileLock(ScoreFileLock&& other) noexcept

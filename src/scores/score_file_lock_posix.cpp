@@ -5,35 +5,46 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using std::chrono::system_clock;
 
 constexpr auto Pause = 10ms;
 // Stale locks one take removes before it gives up with 103: more means
 // that other copies keep leaving stale locks as fast as this one removes them.
 constexpr int MostTakeOvers = 10;
 constexpr std::string_view ProgramName = "quaderfeld";
+// Beside the lock file: the one this copy would place, written whole before
+// it has the lock's name, and one moved aside to be looked at before it goes.
+// Neither is ever taken for a new file a killed copy left (".tmp-").
+constexpr std::string_view CandidateMark = ".new-";
+constexpr std::string_view AsideMark = ".old-";
+// Tries at a free name beside the lock before giving up with EEXIST.
+constexpr int LockNameAttempts = 100;
 
-// What a lock file says: "<process id>\n<program>\n<machine>\n".
+// What a lock file says: "<process id>\n<program>\n<machine>\n<process space>\n".
 std::string ownerText(FileSystem& files) {
-    return std::to_string(files.processId()) + '\n' + std::string(ProgramName) + '\n' + files.hostName() + '\n';
+    return std::to_string(files.processId()) + '\n' + std::string(ProgramName) + '\n' + files.hostName() + '\n' +
+           files.processSpace() + '\n';
 }
 
-// Whether the lock file says it is held by a process of this machine that is
-// gone. A file that says nothing clear (cut short by a full disk, say) is
-// judged by its age alone.
+// Whether the lock file says it is held by a process that is gone, of this
+// machine, this boot of it and this space of process ids (a container that
+// shares the host name does not share its process ids). A file that says
+// nothing clear (cut short, or written by a copy that does not name its
+// process space) is judged by its age alone.
 bool ownerIsGone(FileSystem& files, const FileDescriptor& lockFile) {
-    std::string text(256, '\0');
+    std::string text(512, '\0');
     const auto length = files.read(lockFile.get(), text.data(), text.size());
     text.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(length, 0)));
-    std::string lines[3];
+    std::string lines[4];
     std::size_t at = 0;
     for (std::string& line : lines) {
         const std::size_t end = text.find('\n', at);
@@ -45,7 +56,8 @@ bool ownerIsGone(FileSystem& files, const FileDescriptor& lockFile) {
     const auto [end, error] = std::from_chars(lines[0].data(), lines[0].data() + lines[0].size(), processId);
     const bool wholeNumber = error == std::errc() && end == lines[0].data() + lines[0].size() && processId > 0;
     const bool thisMachine = !lines[2].empty() && lines[2] == files.hostName();
-    return wholeNumber && thisMachine && !files.processExists(processId);
+    const bool theseProcesses = !lines[3].empty() && lines[3] == files.processSpace();
+    return wholeNumber && thisMachine && theseProcesses && !files.processExists(processId);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -53,17 +65,15 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-bool tooOld(const struct stat& status) {
-    const auto time = system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(
-        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
-    const auto now = system_clock::now();
-    // Either way: the clock of a network share may run ahead of this one.
-    return (now > time ? now - time : time - now) > ScoreFileLock::StaleAfter;
+std::chrono::nanoseconds timeOf(const struct stat& status) {
+    return std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
 }
 
-// Whether the lock file, as `status` saw it, is stale.
-bool isStale(FileSystem& files, const fs::path& lockFile, const struct stat& status) {
-    if (tooOld(status)) return true;
+// Whether the lock file, as `status` saw it, is stale; `now` is the file
+// system's own time (a share's clock may be far from this machine's).
+bool isStale(FileSystem& files, const fs::path& lockFile, const struct stat& status, std::chrono::nanoseconds now) {
+    const auto age = now - timeOf(status);
+    if (std::chrono::abs(age) > ScoreFileLock::StaleAfter) return true;  // either way: a clock may have jumped
     int error = 0;
     const std::optional<FileDescriptor> file =
         FileDescriptor::tryOpen(files, lockFile.c_str(), O_RDONLY | O_NOFOLLOW, 0, error);
@@ -73,23 +83,57 @@ bool isStale(FileSystem& files, const fs::path& lockFile, const struct stat& sta
     return file && files.fstat(file->get(), &opened) == 0 && sameFile(opened, status) && ownerIsGone(files, *file);
 }
 
+bool notPermitted(int error) { return error == EACCES || error == EPERM; }
+
+// Gives a lock that was moved aside by mistake (another copy's live one,
+// come in the judged one's place meanwhile) its name back where no other
+// lock has taken it; else its copy finds it gone when it confirms it, and
+// saves nothing.
+void putBack(FileSystem& files, const fs::path& aside, const fs::path& lockFile) {
+    if (files.link(aside.c_str(), lockFile.c_str()) != 0 && errno != EEXIST) {
+        // A file system without hard links: back by name, where the name is free.
+        struct stat there {};
+        if (files.lstat(lockFile.c_str(), &there) != 0 && errno == ENOENT &&
+            files.rename(aside.c_str(), lockFile.c_str()) == 0)
+            return;
+    }
+    files.unlink(aside.c_str());
+}
+
+enum class Removal { Removed, NotThere, NotPermitted };
+
 // Removes the lock file if it is still `seen`. It is moved aside first and
 // looked at there, since a removal by name could remove a lock another copy
-// made after this one looked; one that is not `seen` is put back. Where it
-// cannot be put back (a third copy's lock took its place, or the file
-// system has no links), its copy finds its lock gone when it confirms it,
-// and saves nothing. False where this copy may not move the file.
-bool removeIfStill(FileSystem& files, const fs::path& lockFile, const fs::path& target, const struct stat& seen) {
-    const fs::path aside = temporaryName(target);
+// made after this one looked; one that is not `seen` is put back.
+Removal removeIfStill(FileSystem& files, const fs::path& lockFile, const struct stat& seen) {
+    const fs::path aside = temporaryName(lockFile, AsideMark);
     if (files.rename(lockFile.c_str(), aside.c_str()) != 0) {
-        if (errno == ENOENT) return true;  // removed by another copy meanwhile
-        if (errno == EACCES || errno == EPERM) return false;
+        if (errno == ENOENT) return Removal::NotThere;  // removed or moved by another copy meanwhile
+        if (notPermitted(errno)) return Removal::NotPermitted;
         throw systemFailure();
     }
     struct stat moved {};
-    if (files.lstat(aside.c_str(), &moved) != 0 || !sameFile(moved, seen)) files.link(aside.c_str(), lockFile.c_str());
-    files.unlink(aside.c_str());
-    return true;
+    if (files.lstat(aside.c_str(), &moved) == 0 && sameFile(moved, seen)) {
+        files.unlink(aside.c_str());
+        return Removal::Removed;
+    }
+    putBack(files, aside, lockFile);
+    return Removal::NotThere;
+}
+
+// Where another copy has moved the lock `mine` aside to look at it: its
+// name there, else empty.
+fs::path movedAside(FileSystem& files, const fs::path& lockFile, const struct stat& mine) {
+    const fs::path folder = folderOf(lockFile);
+    const std::string prefix = lockFile.filename().string() + std::string(AsideMark);
+    std::vector<std::string> names;
+    if (files.listFolder(folder.c_str(), names) != 0) return {};
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (name.starts_with(prefix) && files.lstat((folder / name).c_str(), &status) == 0 && sameFile(status, mine))
+            return folder / name;
+    }
+    return {};
 }
 
 // The errors of a folder that takes no new file at all.
@@ -107,6 +151,69 @@ bool takesNoNewFile(int error) {
         return false;
     }
 }
+
+// The errors of a file system that makes no hard links (FAT, many shares).
+bool makesNoLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
+
+// The lock file this copy would place, written whole under a name of its
+// own beside the lock, so that the lock says who holds it from the moment
+// it has its name. Its time, which each wait renews, is the file system's
+// clock that other locks' ages are judged by. Its own name goes with it.
+class Candidate {
+public:
+    // nullopt, with `error`, where the folder takes no file.
+    static std::optional<Candidate> make(FileSystem& files, const fs::path& lockFile, const std::string& text,
+                                         int& error) {
+        for (int attempt = 0; attempt < LockNameAttempts; ++attempt) {
+            fs::path name = temporaryName(lockFile, CandidateMark);
+            std::optional<FileDescriptor> file =
+                FileDescriptor::tryOpen(files, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644, error);
+            if (file) {
+                Candidate candidate(files, std::move(name), std::move(*file), text);
+                // Readable by every user whatever the umask, so that another
+                // user's copy can tell once this one is gone.
+                if (files.fchmod(candidate.file_.get(), 0644) != 0) throw systemFailure();
+                // A disk too full for its text takes no lock file either.
+                error = candidate.file_.tryWriteAt(text.data(), text.size(), 0);
+                if (error != 0) return std::nullopt;
+                return candidate;
+            }
+            if (error != EEXIST) return std::nullopt;
+        }
+        error = EEXIST;
+        return std::nullopt;
+    }
+    Candidate(Candidate&& other) noexcept
+        : files_(other.files_), name_(std::exchange(other.name_, {})), file_(std::move(other.file_)), text_(other.text_) {}
+    Candidate& operator=(Candidate&&) = delete;
+    ~Candidate() {
+        if (!name_.empty()) files_.unlink(name_.c_str());
+    }
+
+    const fs::path& name() const { return name_; }
+    FileDescriptor& file() { return file_; }
+    // Writes the text anew, and so the file's time: the file system's time now.
+    std::chrono::nanoseconds now() {
+        file_.writeAt(text_.data(), text_.size(), 0);
+        struct stat status {};
+        if (files_.fstat(file_.get(), &status) != 0) throw systemFailure();
+        return timeOf(status);
+    }
+    // Its name goes; 0 or the errno that kept it.
+    int remove() {
+        if (files_.unlink(name_.c_str()) != 0) return errno;
+        name_.clear();
+        return 0;
+    }
+
+private:
+    Candidate(FileSystem& files, fs::path name, FileDescriptor file, const std::string& text)
+        : files_(files), name_(std::move(name)), file_(std::move(file)), text_(text) {}
+    FileSystem& files_;
+    fs::path name_;
+    FileDescriptor file_;
+    const std::string& text_;
+};
 }  // namespace
 
 ScoreFileLock ScoreFileLock::take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience) {
@@ -120,37 +227,74 @@ ScoreFileLock ScoreFileLock::take(FileSystem& files, const std::string& path, st
 void ScoreFileLock::takeLockFile(std::chrono::steady_clock::time_point giveUp) {
     FileSystem& files = *files_;
     const fs::path lockFile = target_.string() + ".lock";
-    for (int takeOvers = 0;;) {
-        int error = 0;
-        lockFile_ = FileDescriptor::tryOpen(files, lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644, error);
-        if (lockFile_) {
-            path_ = lockFile;
-            // Readable by every user whatever the umask, so that another
-            // user's copy can tell once this one is gone. A lock file
-            // that says nothing is still a lock, judged by its age.
-            const std::string owner = ownerText(files);
-            files.fchmod(lockFile_->get(), 0644);
-            files.pwrite(lockFile_->get(), owner.data(), owner.size(), 0);
-            return;
-        }
+    const std::string owner = ownerText(files);
+    int error = 0;
+    std::optional<Candidate> candidate = Candidate::make(files, lockFile, owner, error);
+    if (!candidate) {
         if (takesNoNewFile(error)) return;
-        if (error != EEXIST) throw systemFailure(error);
+        throw systemFailure(error);
+    }
+    for (int takeOvers = 0;;) {
+        if (files.link(candidate->name().c_str(), lockFile.c_str()) == 0) {
+            lockFile_ = std::move(candidate->file());
+            break;
+        }
+        if (errno != EEXIST) {
+            if (!makesNoLinks(errno)) throw systemFailure();
+            // Without hard links the lock is made in its place and written
+            // there: a copy killed between the two leaves a lock that says
+            // nothing, judged by its age.
+            std::optional<FileDescriptor> made =
+                FileDescriptor::tryOpen(files, lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644, error);
+            if (made) {
+                // A lock whose text could not be written is no lock of a copy
+                // that goes on: it goes at once.
+                errno = 0;
+                const bool written = files.fchmod(made->get(), 0644) == 0 &&
+                                     files.pwrite(made->get(), owner.data(), owner.size(), 0) ==
+                                         static_cast<std::ptrdiff_t>(owner.size());
+                if (!written) {
+                    const int failed = errno != 0 ? errno : ENOSPC;
+                    files.unlink(lockFile.c_str());
+                    throw systemFailure(failed);
+                }
+                lockFile_ = std::move(made);
+                break;
+            }
+            if (error != EEXIST) throw systemFailure(error);
+        }
 
         struct stat status {};
         if (files.lstat(lockFile.c_str(), &status) != 0) {
             if (errno != ENOENT) throw systemFailure();
-        } else if (!S_ISREG(status.st_mode)) {
-            throw ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NoLockFile);
-        } else if (!isStale(files, lockFile, status)) {
-            if (std::chrono::steady_clock::now() >= giveUp) throw ScoreIoError::lockHeld();
-            std::this_thread::sleep_for(Pause);
-            continue;
-        } else if (!removeIfStill(files, lockFile, target_, status)) {
+            if (++takeOvers > MostTakeOvers) throw ScoreIoError::lockHeld();
+            continue;  // gone meanwhile: try again at once
+        }
+        if (!S_ISREG(status.st_mode)) throw ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NoLockFile);
+        if (isStale(files, lockFile, status, candidate->now())) {
+            const Removal removal = removeIfStill(files, lockFile, status);
+            if (removal != Removal::NotPermitted) {
+                if (++takeOvers > MostTakeOvers) throw ScoreIoError::lockHeld();
+                continue;  // try again at once
+            }
+            // Look again before blaming: a live lock may have come in its place.
+            struct stat again {};
+            if (files.lstat(lockFile.c_str(), &again) != 0 || !sameFile(again, status)) continue;
+            if (status.st_uid == files.userId()) throw ScoreIoError::folderKeepsFiles(lockFile);
             throw ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NotRemovable);
         }
-        // Gone meanwhile, or removed as stale: try again at once.
-        if (++takeOvers > MostTakeOvers) throw ScoreIoError::lockHeld();
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            // A lock this copy left in a folder that keeps every file (its
+            // own, seen as live) is named as what it is.
+            if (notPermitted(candidate->remove())) throw ScoreIoError::folderKeepsFiles(lockFile);
+            throw ScoreIoError::lockHeld();
+        }
+        std::this_thread::sleep_for(Pause);
     }
+    path_ = lockFile;
+    // Where the candidate's name cannot go, neither could the lock's when
+    // this copy lets go: every later change would find it in the way.
+    if (const int kept = candidate->remove(); notPermitted(kept)) throw ScoreIoError::folderKeepsFiles(lockFile);
 }
 
 void ScoreFileLock::lockTheFileItself(std::chrono::steady_clock::time_point giveUp) {
@@ -165,13 +309,16 @@ void ScoreFileLock::lockTheFileItself(std::chrono::steady_clock::time_point give
             std::this_thread::sleep_for(Pause);
         }
         // A save of the copy that held it may have put a new file in its
-        // place meanwhile: that one is locked then.
+        // place meanwhile: that one is locked then. Whatever stands there,
+        // the wait ends with the patience.
         struct stat locked {}, named {};
         if (files.fstat(file->get(), &locked) == 0 && files.lstat(target_.c_str(), &named) == 0 &&
             locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
             fileLocked_ = std::move(file);
             return;
         }
+        if (std::chrono::steady_clock::now() >= giveUp) throw ScoreIoError::lockHeld();
+        std::this_thread::sleep_for(Pause);
     }
 }
 
@@ -184,11 +331,36 @@ void ScoreFileLock::confirm() const {
 }
 
 ScoreFileLock::~ScoreFileLock() {
-    if (!lockFile_) return;
     struct stat mine {};
+    if (!lockFile_ || path_.empty() || files_->fstat(lockFile_->get(), &mine) != 0) return;
+    FileSystem& files = *files_;
+    // Another copy may be looking at this lock moved aside: it puts it back
+    // in a moment (or removes it, where another lock took the name), and it
+    // goes from there. A lock in neither place at two looks in a row was
+    // taken over, and the lock's name is left alone.
+    const auto giveUp = std::chrono::steady_clock::now() + StaleAfter / 30;
     try {
-        // A copy whose lock was taken over leaves the new holder's alone.
-        if (files_->fstat(lockFile_->get(), &mine) == 0) removeIfStill(*files_, path_, target_, mine);
+        for (int lookedInVain = 0; lookedInVain < 2;) {
+            struct stat named {};
+            if (files.lstat(path_.c_str(), &named) == 0 && sameFile(mine, named)) {
+                const Removal removal = removeIfStill(files, path_, mine);
+                if (removal != Removal::NotThere) return;
+                lookedInVain = 0;
+                continue;
+            }
+            const fs::path aside = movedAside(files, path_, mine);
+            if (aside.empty()) {
+                ++lookedInVain;
+                continue;
+            }
+            lookedInVain = 0;
+            // One that stays aside belongs to a copy that went meanwhile.
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                files.unlink(aside.c_str());
+                return;
+            }
+            std::this_thread::sleep_for(Pause);
+        }
     } catch (const ScoreIoError&) {
         // A lock that cannot be removed goes stale, and another copy takes it over.
     }

@@ -10,6 +10,19 @@ namespace {
 bool isWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
 }  // namespace
 
+namespace {
+// The kernel's own rule for links in a folder where everyone may make files
+// and only owners remove them (/tmp): one is followed only where its owner
+// is the user who follows it or the folder's owner. The game follows links
+// itself, where the kernel's rule would not apply, so it applies it here.
+bool mayFollow(FileSystem& files, const std::filesystem::path& link, const struct stat& linkStatus) {
+    struct stat folder {};
+    if (files.lstat(folderOf(link).c_str(), &folder) != 0) throw systemFailure();
+    const bool openToAll = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !openToAll || linkStatus.st_uid == files.userId() || linkStatus.st_uid == folder.st_uid;
+}
+}  // namespace
+
 std::filesystem::path finalTarget(FileSystem& files, std::filesystem::path path) {
     constexpr int MaxLinks = 40;  // as the kernel allows
     for (int links = 0;; ++links) {
@@ -20,6 +33,7 @@ std::filesystem::path finalTarget(FileSystem& files, std::filesystem::path path)
         }
         if (!S_ISLNK(status.st_mode)) return path;
         if (links == MaxLinks) throw systemFailure(ELOOP);
+        if (!mayFollow(files, path, status)) throw ScoreIoError::foreignLink(path);
         std::string target;
         if (files.readlink(path.c_str(), target) != 0) throw systemFailure();
         path = path.parent_path() / target;  // an absolute target replaces the whole path

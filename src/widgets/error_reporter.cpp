@@ -31,6 +31,12 @@ QString cause(const ScoreIoError& error) {
     case Kind::LockHeld: return QString("Die Highscore-Datei %1 ist gerade gesperrt.").arg(file);
     case Kind::LockBlocked:  // the file is the lock file here
         return QString("Die Highscore-Datei kann nicht gesperrt werden: ihre Sperrdatei %1 steht im Weg.").arg(file);
+    case Kind::ForeignLink:
+        return QString("Die Highscore-Datei %1 ist eine Verknüpfung eines anderen Benutzers; das Spiel folgt ihr "
+                       "nicht und speichert dort nichts.")
+            .arg(file);
+    case Kind::FolderKeepsFiles:  // and here
+        return QString("Die Highscore-Datei kann nicht gesperrt werden: ihre Sperrdatei %1 bliebe liegen.").arg(file);
     case Kind::Unlocked:
         return QString("Die Highscore-Datei %1 kann nicht gegen andere Kopien des Spiels gesperrt werden.").arg(file);
     case Kind::ShortRead: return QString("Die Highscore-Datei %1 kann nicht ganz gelesen werden.").arg(file);
@@ -55,6 +61,12 @@ QString errorText(const ScoreIoError& error) {
     if (error.kind() == ScoreIoError::Kind::LockBlocked)
         text += "Bitte die Sperrdatei umbenennen oder entfernen; dann sperrt das Spiel die Highscore-Datei wieder "
                 "selbst.\n\n";
+    if (error.kind() == ScoreIoError::Kind::ForeignLink)
+        text += "Bitte die Verknüpfung entfernen oder das Spiel in einem Ordner starten, in den nur Sie schreiben "
+                "dürfen.\n\n";
+    if (error.kind() == ScoreIoError::Kind::FolderKeepsFiles)
+        text += "Bitte dem Ordner das Recht geben, Dateien zu entfernen, und die Sperrdatei entfernen; dann sperrt "
+                "das Spiel die Highscore-Datei wieder selbst.\n\n";
     // Every message is a sentence without its full stop, which the box adds.
     const QString message = QString::fromUtf8(error.what());
     if (error.kind() == ScoreIoError::Kind::Unlocked) return text + message + '.';

@@ -364,9 +364,33 @@ TEST_F(HighScoreWindow, EachBoxFirstSaysWhatBecameOfTheFileAndEndsEverySentence)
          "Die Highscore-Datei kann nicht gesperrt werden: ihre Sperrdatei \"" +
              QString::fromStdString(scorePath) + ".lock\" steht im Weg.",
          "Bitte die Sperrdatei umbenennen oder entfernen; dann sperrt das Spiel die Highscore-Datei wieder selbst."},
+        {"another user's link in a folder open to all",
+         [&] {
+             winAndStoreAfter([&] {
+                 std::filesystem::remove(scorePath);
+                 std::filesystem::create_symlink(inFolder("elsewhere"), scorePath);
+                 std::filesystem::permissions(inFolder("."), std::filesystem::perms(01777));
+                 ASSERT_EQ(::lchown(scorePath.c_str(), 65534, 65534), 0) << "needs root";
+             });
+         },
+         "Die Highscore-Datei " + file + " ist eine Verknüpfung eines anderen Benutzers; das Spiel folgt ihr nicht "
+         "und speichert dort nichts.",
+         "Bitte die Verknüpfung entfernen oder das Spiel in einem Ordner starten, in den nur Sie schreiben dürfen."},
+        {"a folder that keeps every file made in it",
+         [&] {
+             winAndStoreAfter([&] {
+                 files.rename = [](const char*, const char*) { return fail(EPERM); };
+                 files.unlink = [](const char*) { return fail(EPERM); };
+             });
+         },
+         "Die Highscore-Datei kann nicht gesperrt werden: ihre Sperrdatei \"" + QString::fromStdString(scorePath) +
+             ".lock\" bliebe liegen.",
+         "Bitte dem Ordner das Recht geben, Dateien zu entfernen, und die Sperrdatei entfernen; dann sperrt das Spiel "
+         "die Highscore-Datei wieder selbst."},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.cause);
+        if (std::string(one.cause).starts_with("another user's") && ::geteuid() != 0) continue;  // needs root
         {
             const ScopedFaults faults(files);
             one.happen();
@@ -380,8 +404,9 @@ TEST_F(HighScoreWindow, EachBoxFirstSaysWhatBecameOfTheFileAndEndsEverySentence)
         for (const QString& paragraph : paragraphs) EXPECT_TRUE(paragraph.endsWith('.')) << paragraph.toStdString();
         window.reset();
         reporter.texts.clear();
-        std::filesystem::remove_all(scorePath);
-        std::filesystem::remove_all(scorePath + ".lock");
+        std::filesystem::permissions(inFolder("."), std::filesystem::perms(0700));
+        for (const auto& entry : std::filesystem::directory_iterator(inFolder(".")))
+            std::filesystem::remove_all(entry.path());
     }
 }
 

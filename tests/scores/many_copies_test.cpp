@@ -41,6 +41,8 @@ struct Folder {
     // What lies beside the file when the copies start.
     std::function<void(const std::string& lockFile)> plant = [](const std::string&) {};
     int copies = 8;
+    // Every other copy's clock two minutes ahead of the file system's.
+    bool clocksApart = false;
 };
 void PrintTo(const Folder& folder, std::ostream* out) { *out << folder.name; }
 
@@ -69,7 +71,8 @@ protected:
     };
     // Starts copies `first` to `first + count - 1`, lets them go at once and
     // waits for each.
-    std::vector<Ended> runCopies(const std::string& folder, const char* how, Users users, int count, int first = 0) {
+    std::vector<Ended> runCopies(const std::string& folder, const char* how, Users users, int count, int first = 0,
+                                 bool clocksApart = false) {
         const QStringList nobody = users == Users::Test ? QStringList() : asNobody();
         const QStringList rootWithUmask{"sh", "-c", "umask 077 && exec \"$0\" \"$@\"", STORING_COPY};
         std::vector<std::unique_ptr<QProcess>> copies;
@@ -77,6 +80,7 @@ protected:
             QStringList command = users == Users::Nobody || (users == Users::RootAndNobody && copy % 2) ? nobody
                                   : users == Users::RootAndNobody ? rootWithUmask
                                                                   : QStringList{STORING_COPY};
+            if (clocksApart && copy % 2) command = QStringList{"faketime", "-f", "+2m"} + command;
             command << QString::fromStdString(folder) << how << QString::number(copy);
             auto process = std::make_unique<QProcess>();
             process->start(command.takeFirst(), command);
@@ -132,7 +136,8 @@ TEST_P(ManyCopies, StoringAtOnceLoseNothingAndTheSharedRecordKeepsTheBestTime) {
     }
     if (c.plant) c.plant(file + ".lock");
 
-    for (const Ended& copy : runCopies(folder, c.how, c.users, c.copies)) EXPECT_EQ(copy.status, 0) << copy.said;
+    for (const Ended& copy : runCopies(folder, c.how, c.users, c.copies, 0, c.clocksApart))
+        EXPECT_EQ(copy.status, 0) << copy.said;
     std::vector<int> all(static_cast<std::size_t>(c.copies));
     std::iota(all.begin(), all.end(), 0);
     EXPECT_EQ(lostRecords(file, all), 0) << "of " << 3 * c.copies << " records";
@@ -165,7 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
         Folder{"AnExecuteOnlyFolderOfAnotherUser", "as-it-is", Users::Nobody, fs::perms(0311), {}, 20},
         Folder{"RootAndAnotherUserInAFolderNeitherMayList", "as-it-is", Users::RootAndNobody, fs::perms(0733)},
         Folder{"RootAndAnotherUserWhoMayMakeNoFileThere", "as-it-is", Users::RootAndNobody, fs::perms(0311)},
-        Folder{"RootAndAnotherUserWithoutNativeLocks", "lockless", Users::RootAndNobody, fs::perms(0733)}),
+        Folder{"RootAndAnotherUserWithoutNativeLocks", "lockless", Users::RootAndNobody, fs::perms(0733)},
+        Folder{"ManyCopiesAtAStaleLockOnASlowShare", "slow-share", Users::Test, fs::perms::none,
+               [](const std::string& lockFile) { writeText(lockFile, lockText(goneProcess())); }, 16},
+        Folder{"AShareWithoutHardLinks", "linkless-share", Users::Test, fs::perms::none,
+               [](const std::string& lockFile) { writeText(lockFile, lockText(goneProcess())); }, 12},
+        Folder{"CopiesWhoseClocksAreMinutesApart", "slow-share", Users::Test, fs::perms::none, {}, 8, true}),
     [](const testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
 
 // Something in the lock's place that no copy may take or remove: each copy
@@ -284,5 +294,53 @@ TEST_F(OtherUsers, AStoreKeepsTheFilesOwnerGroupAndMode) {
         ScoreStore(file).LoadScores(table);
         EXPECT_EQ(table.record(0).time(), 100);
         EXPECT_EQ(std::string(table.record(0).name()), "Kopie 0");
+    }
+}
+
+// In a folder where everyone may make files (/tmp), the high-score file's
+// name may be a link that another user planted, pointing at a file of the
+// player's: a copy follows only its own user's links and the folder
+// owner's, as the kernel does, and stores nothing through any other.
+TEST_F(OtherUsers, ALinkAnotherUserPlantedInAFolderOpenToAllIsNeverFollowed) {
+    const QStringList nobody = asNobody();
+    if (nobody.isEmpty()) GTEST_SKIP() << "needs root and setpriv to act as another user";
+    const std::string folder = inFolder("open to all"), file = folder + "/" + ScoreFileName;
+    const std::string target = inFolder("the player's own file");
+    const struct {
+        const char* name;
+        uid_t linkOwner;
+        Users users;  // who runs the copies
+        bool followed;
+    } cases[] = {
+        {"another user's link, for root", 65534, Users::Test, false},
+        {"root's own link", 0, Users::Test, true},
+        {"the folder owner's link, for another user", 0, Users::Nobody, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(01777));
+        ScoreTable table;
+        ScoreStore(target).ResetScores(table);
+        fs::permissions(target, c.followed ? fs::perms(0666) : fs::perms(0600));
+        const std::vector<unsigned char> before = fileBytes(target);
+        fs::create_symlink(target, file);
+        ASSERT_EQ(::lchown(file.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        for (const Ended& copy : runCopies(folder, "as-it-is", c.users, 2)) {
+            EXPECT_EQ(copy.status, c.followed ? 0 : 1) << copy.said;
+            if (!c.followed) {
+                EXPECT_NE(copy.said.find("(107)"), std::string::npos) << copy.said;
+            }
+        }
+        if (c.followed) {
+            EXPECT_EQ(lostRecords(target, {0, 1}), 0) << "stored into the link's target";
+        } else {
+            EXPECT_EQ(fileBytes(target), before) << "nothing written through the link";
+            EXPECT_TRUE(fs::is_symlink(file)) << "the link stays";
+            EXPECT_EQ(leftBehind(folder), std::vector<std::string>{}) << "no lock, no new file";
+        }
+        fs::remove_all(folder);
+        fs::remove(target);
     }
 }

@@ -61,6 +61,9 @@ ScoreIoError::Kind kindOf(int code) {
     case 103: return ScoreIoError::Kind::LockHeld;
     case 104: return ScoreIoError::Kind::Damaged;
     case 105: return ScoreIoError::Kind::Unlocked;
+    case 106: return ScoreIoError::Kind::LockBlocked;
+    case 107: return ScoreIoError::Kind::ForeignLink;
+    case 108: return ScoreIoError::Kind::FolderKeepsFiles;
     default: return ScoreIoError::Kind::System;
     }
 }
@@ -439,8 +442,14 @@ TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
         }
     };
     std::set<bool> otherCopyLocked;
+    std::set<int> scoreFiles;  // the new file's, or the old one's written in place; not the lock's
+    files.open = [&](const char* path, int flags, unsigned mode) {
+        const int fd = ::open(path, flags, mode);
+        if (std::string(path).find(".lock") == std::string::npos) scoreFiles.insert(fd);
+        return fd;
+    };
     files.pwrite = [&](int fd, const void* buffer, size_t size, off_t offset) {
-        otherCopyLocked.insert(otherCopyLocks());
+        if (scoreFiles.count(fd)) otherCopyLocked.insert(otherCopyLocks());
         return ::pwrite(fd, buffer, size, offset);
     };
     store.clearScores(copyA);
@@ -590,9 +599,9 @@ TEST_F(ScoreFile, AMissingFileIsMadeOnlyUnderTheLockAndOnlyIfStillMissing) {
     // for it and this copy's lock.
     const Bytes othersFile = countingBytes(1280);
     bool madeByOther = false;
-    files.open = [&](const char* path, int flags, unsigned mode) {
-        if (!madeByOther && std::string(path).ends_with(".lock")) writeFile(scorePath, othersFile), madeByOther = true;
-        return ::open(path, flags, mode);
+    files.link = [&](const char* from, const char* to) {
+        if (!madeByOther && std::string(to).ends_with(".lock")) writeFile(scorePath, othersFile), madeByOther = true;
+        return ::link(from, to);
     };
     ScoreTable table;
     store.LoadScores(table);
@@ -620,7 +629,7 @@ TEST_F(ScoreFile, ABareFileNameIsLockedInTheCurrentFolder) {
 TEST_F(ScoreFile, TemporaryFilesAKilledCopyLeftAreRemovedOnlyUnderALock) {
     const std::vector<std::string> leftovers{"qufehisc.dat.tmp-Ab12Cd", "qufehisc.dat.tmp-zzzzzz"};
     const std::vector<std::string> kept{"qufehisc.dat.backup", "qufehisc.dat.tmp-abc", "qufehisc.dat.tmp-abcdefg",
-                                        "other.tmp-Ab12Cd"};
+                                        "other.tmp-Ab12Cd", "qufehisc.dat.lock.new-Ab12Cd"};
     const auto plant = [&] {
         for (const auto& name : leftovers) writeFile(inFolder(name), countingBytes(700));
         for (const auto& name : kept) writeFile(inFolder(name), {1, 2, 3});
@@ -762,6 +771,13 @@ TEST_F(ScoreFile, AStaleLockIsTakenOverAndAnyOtherWaitedFor) {
         {"a lock file that says nothing yet", "", 0s, false},
         {"a lock file that says nothing, left long ago", "", stale, true},
         {"a lock file of nonsense", "-1\n\n\n", 0s, false},
+        {"a process id past 32 bits, which no process has", lockText(4294967296L), 0s, true},
+        {"the largest 32-bit process id", lockText(4294967295L), 0s, true},
+        {"the largest process id a lock can say", lockText(9223372036854775807L), 0s, true},
+        {"a gone process of another space of process ids (a container)",
+         lockText(goneProcess(), systemFileSystem().hostName(), "another boot:4026531836"), 0s, false},
+        {"a gone process of a copy that names no space of process ids",
+         std::to_string(goneProcess()) + "\nquaderfeld\n" + systemFileSystem().hostName() + "\n", 0s, false},
     };
     const std::string lockFile = scorePath + ".lock";
     for (const auto& c : cases) {
@@ -822,54 +838,342 @@ TEST_F(ScoreFile, WhatStandsInTheLocksPlaceAndIsNoLockFileStopsEveryChangeAndIsN
     }
 }
 
-// A copy that stood still while another took its lock over saves nothing
-// when it goes on, and leaves the other copy's lock alone when it lets go.
+// A copy whose lock another took over (on a file system without native
+// locks, where the lock file alone keeps copies apart) saves nothing, says
+// that the file is locked, and leaves the other copy's lock alone when it
+// lets go: whether it stood still with its new file written, lost its lock
+// just before its rename (its new file removed meanwhile as a leftover by
+// the new holder), or was to write the file in place.
 TEST_F(ScoreFile, ACopyWhoseLockWasTakenOverNeitherSavesNorRemovesTheNewHoldersLock) {
+    using namespace std::chrono_literals;
+    const std::string lockFile = scorePath + ".lock";
+    std::optional<ScoreFileLock> otherCopy;
+    int inPlace = -1;
+    const auto takeOver = [&] {
+        setAge(lockFile, ScoreFileLock::StaleAfter + 1s);
+        otherCopy.emplace(lockHeldByAnotherCopy(scorePath, files));
+    };
+    const struct {
+        const char* moment;
+        std::function<void()> inject;
+        std::vector<std::string> besideTheFile;
+    } cases[] = {
+        {"standing still with its new file written",
+         [&] {
+             files.fsync = [&](int fd) {
+                 if (!otherCopy) takeOver();
+                 return ::fsync(fd);
+             };
+         },
+         {}},
+        {"just before its rename",
+         [&] {
+             files.rename = [&](const char* from, const char* to) {
+                 if (!otherCopy && to == scorePath) takeOver(), ::unlink(from);
+                 return ::rename(from, to);
+             };
+         },
+         {}},
+        {"about to write in place",
+         [&] {
+             fs::create_hard_link(scorePath, inFolder("second name"));
+             // As it looks at the file it opened to write.
+             files.open = [&](const char* path, int flags, unsigned mode) {
+                 const int fd = ::open(path, flags, mode);
+                 if (isScoreFile(path) && (flags & O_ACCMODE) == O_RDWR) inPlace = fd;
+                 return fd;
+             };
+             files.fstat = [&](int fd, struct stat* status) {
+                 if (!otherCopy && fd == inPlace) takeOver();
+                 return ::fstat(fd, status);
+             };
+         },
+         {"second name"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const ScopedFaults eachCase(files);
+        ScoreTable table;
+        store.ResetScores(table);
+        const Bytes before = fileBytes(scorePath);
+        files.flock = [](int, int) { return fail(ENOLCK); };
+        c.inject();
+        expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+        ASSERT_TRUE(otherCopy && otherCopy->held());
+        EXPECT_EQ(fileBytes(scorePath), before);
+        EXPECT_NO_THROW(otherCopy->confirm()) << "the other copy's lock is in place";
+        otherCopy.reset();
+        std::vector<std::string> left = c.besideTheFile;
+        left.push_back("qufehisc.dat");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(folderEntries(), left);
+        for (const auto& name : c.besideTheFile) fs::remove(inFolder(name));
+    }
+}
+
+// Several copies find the same stale lock: the one that comes second must
+// not remove the lock the first has made in its place meanwhile, on a share
+// without native locks, with hard links or without.
+TEST_F(ScoreFile, AStaleLockFoundByTwoCopiesAtOnceIsReplacedOnlyOnce) {
+    const std::string lockFile = scorePath + ".lock";
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "with hard links" : "without hard links");
+        const ScopedFaults eachCase(files);
+        ScoreTable table;
+        store.ResetScores(table);
+        const Bytes before = fileBytes(scorePath);
+        const std::string stale = lockText(goneProcess());
+        writeFile(lockFile, Bytes(stale.begin(), stale.end()));
+        files.flock = [](int, int) { return fail(ENOLCK); };
+        if (!hardLinks) files.link = [](const char*, const char*) { return fail(EPERM); };
+        std::optional<ScoreFileLock> firstCopy;
+        bool firstCopyCame = false;
+        files.rename = [&](const char* from, const char* to) {
+            // The first copy removes the stale lock and takes its own,
+            // between this one's look and its removal.
+            if (!firstCopyCame && from == lockFile) {
+                firstCopyCame = true;
+                ::unlink(from);
+                firstCopy.emplace(lockHeldByAnotherCopy(scorePath, files));
+            }
+            return ::rename(from, to);
+        };
+        expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+        ASSERT_TRUE(firstCopy && firstCopy->held());
+        EXPECT_NO_THROW(firstCopy->confirm()) << "the first copy still holds its lock";
+        EXPECT_EQ(fileBytes(scorePath), before);
+        EXPECT_EQ(folderEntries(), (std::vector<std::string>{"qufehisc.dat", "qufehisc.dat.lock"}));
+        firstCopy.reset();
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "no lock left behind";
+    }
+}
+
+// A copy that lets go while another looks at its lock moved aside (having
+// taken the stale lock it replaced for it) leaves no lock behind that
+// nobody would remove.
+TEST_F(ScoreFile, ALockLetGoWhileAnotherCopyLooksAtItIsNotLeftBehind) {
+    const std::string lockFile = scorePath + ".lock";
+    ScoreTable table;
+    store.ResetScores(table);
+    const std::string stale = lockText(goneProcess());
+    writeFile(lockFile, Bytes(stale.begin(), stale.end()));
+    files.flock = [](int, int) { return fail(ENOLCK); };
+    std::optional<ScoreFileLock> holder;
+    files.rename = [&](const char* from, const char* to) {
+        // The holder's lock comes in the stale one's place, just before this
+        // copy moves it aside.
+        if (!holder && from == lockFile) ::unlink(from), holder.emplace(lockHeldByAnotherCopy(scorePath, files));
+        return ::rename(from, to);
+    };
+    files.lstat = [&](const char* path, struct stat* status) {
+        // Its copy lets go while it lies aside.
+        if (holder && holder->held() && std::string(path).find(".lock.old-") != std::string::npos) holder.reset();
+        return ::lstat(path, status);
+    };
+    ASSERT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo"));
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "no lock left behind";
+}
+
+// A lock has its text from the moment it has its name; where the file
+// system makes no hard links, it is written in its place, and a lock whose
+// text does not fit on the disk goes at once.
+TEST_F(ScoreFile, ALockSaysWhoHoldsItFromItsFirstMomentAndIsNeverLeftEmpty) {
+    const std::string lockFile = scorePath + ".lock";
+    ScoreTable table;
+    store.ResetScores(table);
+    std::string placed;
+    files.link = [&](const char* from, const char* to) {
+        if (to == lockFile) {
+            const Bytes text = fileBytes(from);
+            placed.assign(text.begin(), text.end());
+        }
+        return ::link(from, to);
+    };
+    ASSERT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo"));
+    EXPECT_EQ(placed, lockText(::getpid()));
+
+    files.link = [](const char*, const char*) { return fail(EPERM); };  // FAT, many shares
+    std::optional<ScoreFileLock> otherCopy;
+    files.rename = [&](const char* from, const char* to) {
+        if (!otherCopy) {
+            const Bytes text = fileBytes(lockFile);
+            placed.assign(text.begin(), text.end());
+        }
+        return ::rename(from, to);
+    };
+    ASSERT_TRUE(store.storeEntry(table, {3, 0, 10}, "Bo"));
+    EXPECT_EQ(placed, lockText(::getpid())) << "written in its place, before the save";
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
+    files.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+
+    const Bytes before = fileBytes(scorePath);
+    files.pwrite = [&](int fd, const void* buffer, std::size_t size, std::int64_t offset) -> std::ptrdiff_t {
+        if (fs::exists(lockFile) && size == lockText(::getpid()).size()) return fail(ENOSPC);
+        return ::pwrite(fd, buffer, size, offset);
+    };
+    expectFailure([&] { store.storeEntry(table, {3, 0, 5}, "Bo"); }, ENOSPC);
+    EXPECT_EQ(fileBytes(scorePath), before);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"}) << "no lock that says nothing";
+}
+
+// Under a umask of 077 too, every user may read a lock, so that another
+// user's copy can tell once its holder is gone.
+TEST_F(ScoreFile, ALockIsReadableByEveryUserWhateverTheUmask) {
+    const mode_t umaskBefore = ::umask(077);
+    const ScoreFileLock lock = lockHeldByAnotherCopy(scorePath, files);
+    ::umask(umaskBefore);
+    struct stat status {};
+    ASSERT_EQ(::stat((scorePath + ".lock").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+// A lock's age is judged by the file system's clock: a share whose clock is
+// minutes from this machine's takes no live lock for a stale one, either way.
+TEST_F(ScoreFile, ALocksAgeIsJudgedByTheFileSystemsClock) {
     using namespace std::chrono_literals;
     const std::string lockFile = scorePath + ".lock";
     ScoreTable table;
     store.ResetScores(table);
     const Bytes before = fileBytes(scorePath);
-    // On a file system without native locks, where the lock file alone
-    // keeps other copies out, this copy stands still with its new file
-    // written until its lock is stale.
-    files.flock = [](int, int) { return fail(ENOLCK); };
-    std::optional<ScoreFileLock> otherCopy;
-    files.fsync = [&](int fd) {
-        if (!otherCopy) {
-            setAge(lockFile, ScoreFileLock::StaleAfter + 1s);
-            otherCopy.emplace(lockHeldByAnotherCopy(scorePath, files));
-        }
-        return ::fsync(fd);
-    };
-    expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
-    ASSERT_TRUE(otherCopy && otherCopy->held());
-    EXPECT_EQ(fileBytes(scorePath), before);
-    EXPECT_NO_THROW(otherCopy->confirm()) << "the other copy's lock is in place";
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"qufehisc.dat", "qufehisc.dat.lock"}));
-    otherCopy.reset();
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
+    for (const auto shareAhead : {-2min, 2min}) {
+        SCOPED_TRACE(shareAhead.count());
+        const ScopedFaults eachCase(files);
+        // Every file's time as the share gives it: its own clock.
+        const auto onTheShare = [shareAhead](struct stat* status) {
+            status->st_mtim.tv_sec += std::chrono::seconds(shareAhead).count();
+            return 0;
+        };
+        files.fstat = [&](int fd, struct stat* status) { return ::fstat(fd, status) != 0 ? -1 : onTheShare(status); };
+        files.lstat = [&](const char* path, struct stat* status) {
+            return ::lstat(path, status) != 0 ? -1 : onTheShare(status);
+        };
+        files.flock = [](int, int) { return fail(ENOLCK); };
+        const std::string live = lockText(::getpid());
+        writeFile(lockFile, Bytes(live.begin(), live.end()));
+        expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+        EXPECT_EQ(fileBytes(scorePath), before);
+        EXPECT_EQ(fileBytes(lockFile), Bytes(live.begin(), live.end())) << "the live lock stays";
+        fs::remove(lockFile);
+    }
 }
 
-// Several copies find the same stale lock: the one that comes second must
-// not remove the lock the first has made in its place meanwhile.
-TEST_F(ScoreFile, AStaleLockFoundByTwoCopiesAtOnceIsReplacedOnlyOnce) {
+// The file put in the lock's place as a link while this copy waits for its
+// native lock: the wait ends with the patience, and nothing is written.
+TEST_F(ScoreFile, AWaitForTheNativeLockEndsWhateverComesInTheFilesPlace) {
+    ScoreTable table;
+    store.ResetScores(table);
+    const std::string elsewhere = inFolder("elsewhere");
+    writeFile(elsewhere, countingBytes(1280));
+    files.flock = [&](int fd, int operation) {
+        if (!fs::is_symlink(scorePath)) {
+            fs::rename(scorePath, inFolder("moved"));
+            fs::create_symlink(elsewhere, scorePath);
+        }
+        return ::flock(fd, operation);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(fileBytes(elsewhere), countingBytes(1280));
+}
+
+// What keeps a stale lock in its place is said as what it is: a live lock
+// that has just come in its place is waited for, a folder that lets files be
+// made but not removed is named as such, and only another user's lock that
+// this one may not move is another user's.
+TEST_F(ScoreFile, WhatKeepsAStaleLockIsSaidAsWhatItIs) {
     const std::string lockFile = scorePath + ".lock";
     ScoreTable table;
     store.ResetScores(table);
     const Bytes before = fileBytes(scorePath);
-    const std::string stale = lockText(goneProcess());
-    writeFile(lockFile, Bytes(stale.begin(), stale.end()));
-    std::optional<ScoreFileLock> firstCopy;
-    files.rename = [&](const char* from, const char* to) {
-        // The first copy removes the stale lock and takes its own, between
-        // this one's look and its removal.
-        if (!firstCopy && from == lockFile) ::unlink(from), firstCopy.emplace(lockHeldByAnotherCopy(scorePath));
-        return ::rename(from, to);
+    const auto plantStale = [&] {
+        const std::string stale = lockText(goneProcess());
+        writeFile(lockFile, Bytes(stale.begin(), stale.end()));
     };
-    expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
-    ASSERT_TRUE(firstCopy && firstCopy->held());
-    EXPECT_NO_THROW(firstCopy->confirm()) << "the first copy still holds its lock";
+    {
+        SCOPED_TRACE("a live lock in the stale one's place");
+        const ScopedFaults eachCase(files);
+        plantStale();
+        files.rename = [&](const char* from, const char* to) {
+            if (from != lockFile) return ::rename(from, to);
+            const std::string live = lockText(::getpid());
+            fs::remove(lockFile);
+            writeFile(lockFile, Bytes(live.begin(), live.end()));
+            return fail(EACCES);
+        };
+        expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
+        fs::remove(lockFile);
+    }
+    {
+        SCOPED_TRACE("a folder that keeps every file made in it");
+        const ScopedFaults eachCase(files);
+        files.rename = [](const char*, const char*) { return fail(EPERM); };
+        files.unlink = [](const char*) { return fail(EPERM); };
+        for (int change = 0; change < 2; ++change) {
+            try {
+                store.storeEntry(table, {3, 0, 20}, "Bo");
+                ADD_FAILURE() << "stored, leaving a lock that stops every later change";
+            } catch (const ScoreIoError& error) {
+                EXPECT_EQ(error.code(), 108) << error.what();
+                EXPECT_EQ(error.file(), lockFile);
+            }
+        }
+        EXPECT_EQ(fileBytes(scorePath), before);
+    }
+    for (const auto& name : folderEntries())
+        if (name != "qufehisc.dat") fs::remove(inFolder(name));
+    {
+        SCOPED_TRACE("another user's stale lock in a folder that keeps it");
+        const ScopedFaults eachCase(files);
+        plantStale();
+        files.userId = [] { return ::geteuid() + 1; };
+        files.rename = [&](const char* from, const char* to) { return from == lockFile ? fail(EPERM) : ::rename(from, to); };
+        expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 106);
+        fs::remove(lockFile);
+    }
     EXPECT_EQ(fileBytes(scorePath), before);
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"qufehisc.dat", "qufehisc.dat.lock"}));
+}
+
+// A save tells its failures: a new file the file system could not make
+// durable replaces nothing, nor is the old file written in place then; the
+// folder is synced after the rename; a write in place looks at the lock
+// right before it.
+TEST_F(ScoreFile, ASaveThatCannotBeMadeDurableLeavesTheOldFile) {
+    const Bytes old = countingBytes(1280);
+    for (const int error : {EIO, ENOSPC, EDQUOT}) {
+        SCOPED_TRACE(error);
+        const ScopedFaults eachCase(files);
+        writeFile(scorePath, old);
+        // The new file's: a regular file that is not the old one.
+        files.fsync = [&](int fd) {
+            struct stat status {}, score {};
+            ::fstat(fd, &status);
+            ::stat(scorePath.c_str(), &score);
+            return S_ISREG(status.st_mode) && status.st_ino != score.st_ino ? fail(error) : ::fsync(fd);
+        };
+        ScoreTable table;
+        expectFailure([&] { store.ResetScores(table); }, error);
+        EXPECT_EQ(fileBytes(scorePath), old);
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"qufehisc.dat"});
+    }
+}
+
+TEST_F(ScoreFile, TheFolderIsSyncedAfterTheRename) {
+    ScoreTable table;
+    store.ResetScores(table);
+    bool renamed = false, folderSyncedAfter = false;
+    files.rename = [&](const char* from, const char* to) {
+        const int result = ::rename(from, to);
+        renamed = renamed || (result == 0 && to == scorePath);
+        return result;
+    };
+    files.fsync = [&](int fd) {
+        struct stat status {};
+        ::fstat(fd, &status);
+        folderSyncedAfter = folderSyncedAfter || (renamed && S_ISDIR(status.st_mode));
+        return ::fsync(fd);
+    };
+    ASSERT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo"));
+    EXPECT_TRUE(renamed);
+    EXPECT_TRUE(folderSyncedAfter);
 }

@@ -7,10 +7,14 @@
 // eintragen" again, while another copy holds the lock, for 20 seconds at
 // most. <how> is the file system: "as-it-is"; "lockless" (no native locks,
 // as a network share without a lock service); "slow-share" (the same, and
-// every rename and removal takes 1 to 30 ms); or "stands-still" (lockless,
-// and the copy stops itself at its first save, its new file written and
-// its lock held, until it gets SIGCONT). It starts once "<folder>/go"
-// exists. Exit status: 0 when all are stored; 1 with the reason on
+// every rename, removal and link of the lock's files takes 1 to 30 ms, but
+// for the one rename that saves: a share as slow as that leaves a copy that
+// lost its lock in that one call time to write over another's entry, the
+// gap a lock file alone cannot close); "linkless-share" (the same, on a
+// file system without hard links, as FAT or many shares); or
+// "stands-still" (lockless, and the copy
+// stops itself at its first save, its new file written and its lock held,
+// until it gets SIGCONT). It starts once "<folder>/go" exists. Exit status: 0 when all are stored; 1 with the reason on
 // standard error when a store fails; 3 when the lock stayed held.
 #include "engine/mine_counts.h"
 #include "scores/score_error.h"
@@ -24,6 +28,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <unistd.h>
@@ -37,16 +42,23 @@ void asTold(FileSystem& files, const std::string& how) {
         errno = ENOLCK;
         return -1;
     };
-    if (how == "slow-share") {
+    if (how == "slow-share" || how == "linkless-share") {
         static std::mt19937 random{std::random_device{}()};
         const auto slowly = [](auto call) {
-            return [call](auto... arguments) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 30));
-                return call(arguments...);
+            return [call](const char* path, auto... rest) {
+                if (std::string_view(path).find(".lock") != std::string_view::npos)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 30));
+                return call(path, rest...);
             };
         };
         files.rename = slowly(files.rename);
         files.unlink = slowly(files.unlink);
+        files.link = slowly(files.link);
+        if (how == "linkless-share")
+            files.link = slowly([](const char*, const char*) {
+                errno = EPERM;
+                return -1;
+            });
     } else if (how == "stands-still") {
         files.fsync = [stopped = false](int fd) mutable {
             if (!std::exchange(stopped, true)) ::raise(SIGSTOP);

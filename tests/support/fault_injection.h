@@ -37,7 +37,7 @@ protected:
     // locks: no lock can be had.
     void refuseEveryLock() {
         files.open = [](const char* path, int flags, unsigned mode) {
-            if (std::string(path).ends_with(".lock")) return fail(EACCES);
+            if (std::string(path).find(".lock") != std::string::npos) return fail(EACCES);
             return ::open(path, flags, mode);
         };
         files.flock = [](int, int) { return fail(ENOLCK); };

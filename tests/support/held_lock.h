@@ -17,9 +17,11 @@ inline ScoreFileLock lockHeldByAnotherCopy(const std::string& scorePath, FileSys
     return ScoreFileLock::take(files, scorePath, std::chrono::milliseconds(0));
 }
 
-// What a lock file of this machine's process `processId` says.
-inline std::string lockText(long processId, const std::string& host = systemFileSystem().hostName()) {
-    return std::to_string(processId) + "\nquaderfeld\n" + host + '\n';
+// What a lock file of the process `processId` of this machine (or `host`),
+// in this space of process ids (or `space`), says.
+inline std::string lockText(long processId, const std::string& host = systemFileSystem().hostName(),
+                            const std::string& space = systemFileSystem().processSpace()) {
+    return std::to_string(processId) + "\nquaderfeld\n" + host + '\n' + space + '\n';
 }
 
 // The id of a process of this machine that has ended.
