@@ -116,6 +116,7 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
     EXPECT_FALSE(showsButton(screenshot(), *main, FrameButton::Maximise));
 
     // The help window has minimise and close; the menu brings it back.
+    focusMainWindow();
     ASSERT_TRUE(chooseFromMenu("h", "i"));
     std::optional<DrawnFrame> help = frameOfWidth(HelpWidth);
     ASSERT_TRUE(help);

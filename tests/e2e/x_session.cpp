@@ -36,8 +36,13 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 bool chooseFromMenu(const QString& menuKey, const QString& itemKey) {
     const QImage before = screenshot();
-    return xdotool({"key", "alt+" + menuKey}) && waitFor([&] { return screenshot() != before; }) &&
-           xdotool({"key", itemKey});
+    // A nested compositor on a busy machine may drop a key that comes while
+    // it passes the keyboard on: where no menu showed, the key goes again.
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!xdotool({"key", "alt+" + menuKey})) return false;
+        if (waitFor([&] { return screenshot() != before; }, std::chrono::seconds(5))) return xdotool({"key", itemKey});
+    }
+    return false;
 }
 
 unsigned long windowNamed(const QString& title) { return otherWindowNamed(title, 0); }

@@ -80,7 +80,12 @@ protected:
             QStringList command = users == Users::Nobody || (users == Users::RootAndNobody && copy % 2) ? nobody
                                   : users == Users::RootAndNobody ? rootWithUmask
                                                                   : QStringList{STORING_COPY};
-            if (clocksApart && copy % 2) command = QStringList{"faketime", "-f", "+2m"} + command;
+            // libfaketime comes before the sanitizers' runtime, which then
+            // must not insist on coming first.
+            if (clocksApart && copy % 2)
+                command = QStringList{"env", "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0",
+                                      "faketime", "-f", "+2m"} +
+                          command;
             command << QString::fromStdString(folder) << how << QString::number(copy);
             auto process = std::make_unique<QProcess>();
             process->start(command.takeFirst(), command);
