@@ -45,9 +45,11 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     QWidget* const keyTargets[] = {Button1, ScrollBar1, scoreControl<QLineEdit>("Edit1"), Form3->Memo1};
 
-    constexpr int Events = 20'000;
-    int wonEvents = 0, lostEvents = 0;
-    for (int event = 0; event < Events; ++event) {
+    // At least this many events, and on until both ends of a game were
+    // reached: about one seed in forty wins no game in the first 20,000.
+    constexpr int Events = 20'000, MostEvents = 5 * Events;
+    int wonEvents = 0, lostEvents = 0, event = 0;
+    for (; event < Events || ((wonEvents == 0 || lostEvents == 0) && event < MostEvents); ++event) {
         // Per mille; New and the settings mode are rare, so games get far.
         const int kind = chance(1000);
         if (kind < 100) {
@@ -120,6 +122,6 @@ TEST_F(MainWindowTest, KeepsItsInvariantsThroughRandomPlay) {
     // Both ends of a game were reached, so the run saw more than openings.
     EXPECT_GT(lostEvents, 0);
     EXPECT_GT(wonEvents, 0);
-    std::printf("[ info ] %d events, %d of them in a won game, %d in a lost one, seed %u\n", Events, wonEvents,
+    std::printf("[ info ] %d events, %d of them in a won game, %d in a lost one, seed %u\n", event, wonEvents,
                 lostEvents, seed);
 }
