@@ -81,16 +81,8 @@ public:
         file_ = FileDescriptor::tryOpen(files_, folderOf(target_).c_str(), O_TMPFILE | O_RDWR, 0666, error);
         if (file_) return 0;
 #endif
-        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-            fs::path name = temporaryName(target_, TemporaryMark);
-            file_ = FileDescriptor::tryOpen(files_, name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666, error);
-            if (file_) {
-                name_ = std::move(name);
-                return 0;
-            }
-            if (error != EEXIST) return error;  // else a name another copy drew too
-        }
-        return EEXIST;
+        file_ = createUnderTemporaryName(files_, target_, TemporaryMark, 0666, name_, error);
+        return file_ ? 0 : error;
     }
 
     int fill(const std::optional<Ownership>& ownership, std::span<const std::uint8_t> content, std::size_t recordSize) {
@@ -185,6 +177,22 @@ bool inPlaceMayWork(int error) {
     }
 }
 }  // namespace
+
+std::optional<FileDescriptor> createUnderTemporaryName(FileSystem& files, const fs::path& file, std::string_view mark,
+                                                       unsigned mode, fs::path& name, int& error) {
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        fs::path drawn = temporaryName(file, mark);
+        std::optional<FileDescriptor> made =
+            FileDescriptor::tryOpen(files, drawn.c_str(), O_RDWR | O_CREAT | O_EXCL, mode, error);
+        if (made) {
+            name = std::move(drawn);
+            return made;
+        }
+        if (error != EEXIST) return std::nullopt;  // else a name another copy drew too
+    }
+    error = EEXIST;
+    return std::nullopt;
+}
 
 fs::path temporaryName(const fs::path& file, std::string_view mark) {
     static std::mt19937 random{std::random_device{}()};

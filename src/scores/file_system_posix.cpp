@@ -54,12 +54,17 @@ bool processRuns(long id) {
 }
 
 // Linux names each boot and each pid namespace; elsewhere nothing is told.
+// Neither changes while the process runs: read once.
 std::string thisProcessSpace() {
-    std::ifstream bootFile("/proc/sys/kernel/random/boot_id");
-    std::string boot;
-    struct stat space {};
-    if (!std::getline(bootFile, boot) || boot.empty() || ::stat("/proc/self/ns/pid", &space) != 0) return "";
-    return boot + ':' + std::to_string(space.st_ino);
+    static const std::string space = [] {
+        std::ifstream bootFile("/proc/sys/kernel/random/boot_id");
+        std::string boot;
+        struct stat namespaceFile {};
+        if (!std::getline(bootFile, boot) || boot.empty() || ::stat("/proc/self/ns/pid", &namespaceFile) != 0)
+            return std::string();
+        return boot + ':' + std::to_string(namespaceFile.st_ino);
+    }();
+    return space;
 }
 
 std::string thisHostName() {

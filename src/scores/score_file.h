@@ -6,11 +6,13 @@
 // operating system's error number, or with our own codes for short reads and
 // writes and odd file types.
 
+#include "scores/file_descriptor.h"
 #include "scores/file_system.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -49,7 +51,14 @@ std::filesystem::path finalTarget(FileSystem& files, std::filesystem::path path)
 // A free name beside `file`: its own name, the mark and six random letters.
 // New files of a save are marked ".tmp-" beside the target, and only those
 // does a save that finds them left behind by a killed copy remove.
-std::filesystem::path temporaryName(const std::filesystem::path& file, std::string_view mark = ".tmp-");
+std::filesystem::path temporaryName(const std::filesystem::path& file, std::string_view mark);
+
+// A new file, open for reading and writing, under a temporary name beside
+// `file` that nothing had (a name another copy drew too is drawn again);
+// `name` is the name it got. nullopt, with `error`, where none can be made.
+std::optional<FileDescriptor> createUnderTemporaryName(FileSystem& files, const std::filesystem::path& file,
+                                                       std::string_view mark, unsigned mode,
+                                                       std::filesystem::path& name, int& error);
 
 // The folder a file lies in: "." for a bare name.
 inline std::filesystem::path folderOf(const std::filesystem::path& file) {

@@ -26,8 +26,6 @@ constexpr std::string_view ProgramName = "quaderfeld";
 // Neither is ever taken for a new file a killed copy left (".tmp-").
 constexpr std::string_view CandidateMark = ".new-";
 constexpr std::string_view AsideMark = ".old-";
-// Tries at a free name beside the lock before giving up with EEXIST.
-constexpr int LockNameAttempts = 100;
 
 // What a lock file says: "<process id>\n<program>\n<machine>\n<process space>\n".
 std::string ownerText(FileSystem& files) {
@@ -164,24 +162,17 @@ public:
     // nullopt, with `error`, where the folder takes no file.
     static std::optional<Candidate> make(FileSystem& files, const fs::path& lockFile, const std::string& text,
                                          int& error) {
-        for (int attempt = 0; attempt < LockNameAttempts; ++attempt) {
-            fs::path name = temporaryName(lockFile, CandidateMark);
-            std::optional<FileDescriptor> file =
-                FileDescriptor::tryOpen(files, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644, error);
-            if (file) {
-                Candidate candidate(files, std::move(name), std::move(*file), text);
-                // Readable by every user whatever the umask, so that another
-                // user's copy can tell once this one is gone.
-                if (files.fchmod(candidate.file_.get(), 0644) != 0) throw systemFailure();
-                // A disk too full for its text takes no lock file either.
-                error = candidate.file_.tryWriteAt(text.data(), text.size(), 0);
-                if (error != 0) return std::nullopt;
-                return candidate;
-            }
-            if (error != EEXIST) return std::nullopt;
-        }
-        error = EEXIST;
-        return std::nullopt;
+        fs::path name;
+        std::optional<FileDescriptor> file = createUnderTemporaryName(files, lockFile, CandidateMark, 0644, name, error);
+        if (!file) return std::nullopt;
+        Candidate candidate(files, std::move(name), std::move(*file), text);
+        // Readable by every user whatever the umask, so that another user's
+        // copy can tell once this one is gone.
+        if (files.fchmod(candidate.file_.get(), 0644) != 0) throw systemFailure();
+        // A disk too full for its text takes no lock file either.
+        error = candidate.file_.tryWriteAt(text.data(), text.size(), 0);
+        if (error != 0) return std::nullopt;
+        return candidate;
     }
     Candidate(Candidate&& other) noexcept
         : files_(other.files_), name_(std::exchange(other.name_, {})), file_(std::move(other.file_)), text_(other.text_) {}

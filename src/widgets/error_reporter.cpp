@@ -51,22 +51,30 @@ QString cause(const ScoreIoError& error) {
     }
     return QString("Die Highscore-Datei %1 kann nicht gelesen oder geschrieben werden.").arg(file);
 }
+
+// The second line, where the player can mend the cause: what to do.
+QString remedy(const ScoreIoError& error) {
+    if (oddFileInItsPlace(error))
+        return QString("Bitte %1 umbenennen oder entfernen; dann legt das Spiel die Datei dort neu an.")
+            .arg(error.code() == EISDIR ? "den Ordner" : "die Sonderdatei");
+    switch (error.kind()) {
+    case ScoreIoError::Kind::LockBlocked:
+        return "Bitte die Sperrdatei umbenennen oder entfernen; dann sperrt das Spiel die Highscore-Datei wieder "
+               "selbst.";
+    case ScoreIoError::Kind::ForeignLink:
+        return "Bitte die Verknüpfung entfernen oder das Spiel in einem Ordner starten, in den nur Sie schreiben "
+               "dürfen.";
+    case ScoreIoError::Kind::FolderKeepsFiles:
+        return "Bitte dem Ordner das Recht geben, Dateien zu entfernen, und die Sperrdatei entfernen; dann sperrt "
+               "das Spiel die Highscore-Datei wieder selbst.";
+    default: return {};
+    }
+}
 }  // namespace
 
 QString errorText(const ScoreIoError& error) {
     QString text = cause(error) + "\n\n";
-    if (oddFileInItsPlace(error))
-        text += QString("Bitte %1 umbenennen oder entfernen; dann legt das Spiel die Datei dort neu an.\n\n")
-                    .arg(error.code() == EISDIR ? "den Ordner" : "die Sonderdatei");
-    if (error.kind() == ScoreIoError::Kind::LockBlocked)
-        text += "Bitte die Sperrdatei umbenennen oder entfernen; dann sperrt das Spiel die Highscore-Datei wieder "
-                "selbst.\n\n";
-    if (error.kind() == ScoreIoError::Kind::ForeignLink)
-        text += "Bitte die Verknüpfung entfernen oder das Spiel in einem Ordner starten, in den nur Sie schreiben "
-                "dürfen.\n\n";
-    if (error.kind() == ScoreIoError::Kind::FolderKeepsFiles)
-        text += "Bitte dem Ordner das Recht geben, Dateien zu entfernen, und die Sperrdatei entfernen; dann sperrt "
-                "das Spiel die Highscore-Datei wieder selbst.\n\n";
+    if (const QString what = remedy(error); !what.isEmpty()) text += what + "\n\n";
     // Every message is a sentence without its full stop, which the box adds.
     const QString message = QString::fromUtf8(error.what());
     if (error.kind() == ScoreIoError::Kind::Unlocked) return text + message + '.';

@@ -46,10 +46,6 @@ struct Folder {
 };
 void PrintTo(const Folder& folder, std::ostream* out) { *out << folder.name; }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class ManyCopies : public TempFolderTest, public testing::WithParamInterface<Folder> {
 protected:
     // How to start storing_copy as the user nobody: through setpriv, as a

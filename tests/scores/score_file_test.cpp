@@ -785,7 +785,7 @@ TEST_F(ScoreFile, AStaleLockIsTakenOverAndAnyOtherWaitedFor) {
         ScoreTable table;
         store.ResetScores(table);
         const Bytes before = fileBytes(scorePath);
-        writeFile(lockFile, Bytes(c.text.begin(), c.text.end()));
+        writeText(lockFile, c.text);
         setAge(lockFile, c.age);
         if (c.takenOver) {
             EXPECT_TRUE(store.storeEntry(table, {3, 0, 20}, "Bo"));
@@ -923,7 +923,7 @@ TEST_F(ScoreFile, AStaleLockFoundByTwoCopiesAtOnceIsReplacedOnlyOnce) {
         store.ResetScores(table);
         const Bytes before = fileBytes(scorePath);
         const std::string stale = lockText(goneProcess());
-        writeFile(lockFile, Bytes(stale.begin(), stale.end()));
+        writeText(lockFile, stale);
         files.flock = [](int, int) { return fail(ENOLCK); };
         if (!hardLinks) files.link = [](const char*, const char*) { return fail(EPERM); };
         std::optional<ScoreFileLock> firstCopy;
@@ -956,7 +956,7 @@ TEST_F(ScoreFile, ALockLetGoWhileAnotherCopyLooksAtItIsNotLeftBehind) {
     ScoreTable table;
     store.ResetScores(table);
     const std::string stale = lockText(goneProcess());
-    writeFile(lockFile, Bytes(stale.begin(), stale.end()));
+    writeText(lockFile, stale);
     files.flock = [](int, int) { return fail(ENOLCK); };
     std::optional<ScoreFileLock> holder;
     files.rename = [&](const char* from, const char* to) {
@@ -1049,7 +1049,7 @@ TEST_F(ScoreFile, ALocksAgeIsJudgedByTheFileSystemsClock) {
         };
         files.flock = [](int, int) { return fail(ENOLCK); };
         const std::string live = lockText(::getpid());
-        writeFile(lockFile, Bytes(live.begin(), live.end()));
+        writeText(lockFile, live);
         expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);
         EXPECT_EQ(fileBytes(scorePath), before);
         EXPECT_EQ(fileBytes(lockFile), Bytes(live.begin(), live.end())) << "the live lock stays";
@@ -1088,7 +1088,7 @@ TEST_F(ScoreFile, WhatKeepsAStaleLockIsSaidAsWhatItIs) {
     const Bytes before = fileBytes(scorePath);
     const auto plantStale = [&] {
         const std::string stale = lockText(goneProcess());
-        writeFile(lockFile, Bytes(stale.begin(), stale.end()));
+        writeText(lockFile, stale);
     };
     {
         SCOPED_TRACE("a live lock in the stale one's place");
@@ -1098,7 +1098,7 @@ TEST_F(ScoreFile, WhatKeepsAStaleLockIsSaidAsWhatItIs) {
             if (from != lockFile) return ::rename(from, to);
             const std::string live = lockText(::getpid());
             fs::remove(lockFile);
-            writeFile(lockFile, Bytes(live.begin(), live.end()));
+            writeText(lockFile, live);
             return fail(EACCES);
         };
         expectFailure([&] { store.storeEntry(table, {3, 0, 20}, "Bo"); }, 103);

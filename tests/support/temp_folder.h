@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// Writes `text` as the whole of the file at `path`.
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 // Runs a test beside a fresh, empty folder that holds its high-score file,
 // so that no test changes the process's current folder.
 class TempFolderTest : public testing::Test {
