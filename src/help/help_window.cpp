@@ -89,6 +89,12 @@ TForm3::TForm3(QWidget* parent)
     Memo1->setPlainText(HelpLines.join('\n'));
 }
 
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Escape does what the close box does: the window hides, its text stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return void(close());
+    QWidget::keyPressEvent(event);
+}
+
 void TForm3::showEvent(QShowEvent* event) {
     fitLinesToRows();
     // Glyphs measure a little differently at each screen's pixel ratio.

@@ -8,6 +8,7 @@
 #include "widgets/without_access_keys.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,8 @@ TForm2::TForm2(ErrorReporter& reporter, ScoreStore store, QWidget* parent)
     Memo1 = named(new QPlainTextEdit(this), "Memo1");
     Memo1->setGeometry(0, 24, 225, 233);
     Memo1->setReadOnly(true);
+    // A caret of its own lets the keys read the list line by line.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setAccessibleName("Highscores");
@@ -118,6 +121,15 @@ void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int3
     pending_.wait(won);
     showWaiting(true);
     showLineOf(won);
+    // What a screen reader says as the name box takes the focus: the win,
+    // its time, and what the box is for.
+    const int edge = sizeIndex + 1;
+    Edit1->setAccessibleDescription(
+        QStringLiteral("Gewonnen in %1 Sekunden, die beste Zeit für %2 Minen im Würfel aus %3 × %3 × %3 Feldern. "
+                       "Name eingeben, Eingabe trägt ihn ein.")
+            .arg(time)
+            .arg(mineCountFor(edge, mineStep))
+            .arg(edge));
     // The winner types the name at once, over the one the box holds.
     activateWindow();
     Edit1->setFocus();
@@ -188,6 +200,7 @@ void TForm2::storeWaitingTimes() {
 }
 
 void TForm2::showWaiting(bool waiting) {
+    if (!waiting) Edit1->setAccessibleDescription(QString());
     Edit1->setVisible(waiting);
     Button3->setVisible(waiting);
     Button1->setEnabled(!waiting);
@@ -205,6 +218,12 @@ void TForm2::showEvent(QShowEvent* event) {
     // Opened to browse, the list starts at its top; a win then shows its line.
     if (!pending_.waiting()) Memo1->verticalScrollBar()->setValue(0);
     QWidget::showEvent(event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Escape does what OK does; while a name waits, what closing does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return void(close());
+    QWidget::keyPressEvent(event);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

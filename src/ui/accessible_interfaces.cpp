@@ -3,10 +3,15 @@
 
 #include "help/help_window.h"
 #include "hiscores/hiscore_window.h"
+#include "ui/accessible_board.h"
+#include "ui/accessible_line_edit.h"
+#include "ui/announcer.h"
+#include "ui/board_widget.h"
 #include "ui/scroll_bar.h"
 #include "ui/status_panel.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -44,6 +49,16 @@ private:
     int shownAtMaximum() const { return bar()->shownValue(bar()->maximum()); }
 };
 
+// What just happened, as a notification whose text is its name.
+class AccessibleAnnouncer : public QAccessibleWidget {
+public:
+    explicit AccessibleAnnouncer(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<const Announcer*>(widget())->words();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
     // The factory is asked once for each class an object is, most derived
     // first; the game's own classes answer at the first.
@@ -51,6 +66,9 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (auto* panel = dynamic_cast<StatusPanel*>(object)) return new AccessibleStatusPanel(panel);
     if (auto* bar = dynamic_cast<ScrollBar*>(object)) return new AccessibleScrollBar(bar);
+    if (auto* board = dynamic_cast<BoardWidget*>(object)) return accessibleBoard(board);
+    if (auto* announcer = dynamic_cast<Announcer*>(object)) return new AccessibleAnnouncer(announcer);
+    if (auto* box = qobject_cast<QLineEdit*>(object)) return accessibleLineEdit(box);
     return nullptr;
 }
 }  // namespace

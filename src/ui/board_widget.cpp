@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/board_widget.h"
 
+#include "ui/spoken_board.h"
 #include "view/board.h"
 #include "view/geometry.h"
 #include "view/scene.h"
 #include "widgets/fonts.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 Canvas boardCanvas(qreal ratio) {
@@ -17,37 +22,34 @@ Canvas boardCanvas(qreal ratio) {
     canvas.setFont(boardFont());
     return canvas;
 }
-// What the board shows, in words, for a screen reader.
-QString describe(const GameState& game) {
-    if (game.Paused) return QStringLiteral("Pause: das Spielfeld ist verdeckt");
-    const auto count = [](int number, const char* one, const char* many) {
-        return QStringLiteral("%1 %2").arg(number).arg(QString::fromUtf8(number == 1 ? one : many));
-    };
-    return QStringLiteral("Ebene %1 von %2 eines Würfels aus %2 × %2 × %2 Feldern; %3 und %4 übrig")
-        .arg(game.Layer + 1)
-        .arg(edgeOf(game))
-        .arg(count(game.MinesLeft, "Mine", "Minen"), count(game.CellsLeft, "Feld", "Felder"));
-}
 }  // namespace
 
 BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent), canvas_(boardCanvas(devicePixelRatioF())) {
     const QSizeF size = canvas_.image().deviceIndependentSize();
     setFixedSize(qCeil(size.width()), qCeil(size.height()));
     setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers every pixel
+    // The keys' focus only: a click that showed the cursor would change
+    // what a mouse player sees.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void BoardWidget::showGame(const GameState& game) {
     game_ = game;
+    // A smaller cube keeps the cursor on its board.
+    cursorColumn_ = std::min(cursorColumn_, game_.FieldMax);
+    cursorRow_ = std::min(cursorRow_, game_.FieldMax);
     draw();
     update();
     // Said once for each change, not at every refresh.
-    if (const QString description = describe(game); description != accessibleDescription())
+    if (const QString description = describeBoard(game); description != accessibleDescription())
         setAccessibleDescription(description);
+    tellCursorCell();
 }
 
 void BoardWidget::draw() {
-    if (game_.Paused) DrawPaused(canvas_, game_);
-    else DrawBoard(canvas_, game_);
+    if (game_.Paused) return DrawPaused(canvas_, game_);
+    DrawBoard(canvas_, game_);
+    if (showsCursor()) drawCursor(canvas_, game_, cursorColumn_, cursorRow_);
 }
 
 void BoardWidget::paintEvent(QPaintEvent*) {
@@ -82,6 +84,76 @@ void BoardWidget::wheelEvent(QWheelEvent* event) {
     wheelEighths_ -= notches * EighthsPerNotch;
     if (notches != 0) emit wheelTurned(notches);
     event->accept();
+}
+
+void BoardWidget::keyPressEvent(QKeyEvent* event) {
+    // The keypad's modifier comes with its keys; any other makes another key.
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Left: return moveCursor(-1, 0);
+    case Qt::Key_Right: return moveCursor(+1, 0);
+    case Qt::Key_Up: return moveCursor(0, -1);
+    case Qt::Key_Down: return moveCursor(0, +1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: return playCell(cursor(), PressKind::Open);
+    case MarkKey: return playCell(cursor(), PressKind::Mark);
+    default: return QWidget::keyPressEvent(event);
+    }
+}
+
+void BoardWidget::playCell(CellPos cell, PressKind kind) { emit cellKeyPressed(cell, kind); }
+
+void BoardWidget::moveCursor(int columns, int rows) {
+    // The cursor stops at the board's edge: a player counting key presses
+    // knows where it is.
+    const int column = std::clamp(cursorColumn_ + columns, 0, game_.FieldMax);
+    const int row = std::clamp(cursorRow_ + rows, 0, game_.FieldMax);
+    if (column == cursorColumn_ && row == cursorRow_) return;
+    cursorColumn_ = column;
+    cursorRow_ = row;
+    draw();
+    update();
+    tellCursorCell();
+}
+
+namespace {
+// The focus comes back with its window, or after a menu: it did not move.
+bool focusStaysWithWindow(const QFocusEvent& event) {
+    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+}
+}  // namespace
+
+void BoardWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!focusStaysWithWindow(*event)) focusMovedHere_ = true;
+    draw();
+    update();
+    // Qt 6.4 tells that the board has the focus after this event: the
+    // cursor's cell takes it over afterwards.
+    QMetaObject::invokeMethod(this, &BoardWidget::tellCursorCell, Qt::QueuedConnection);
+}
+
+void BoardWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (!focusStaysWithWindow(*event)) focusMovedHere_ = false;
+    draw();
+    update();
+    toldCell_ = {-1, -1, -1};
+}
+
+void BoardWidget::tellCursorCell() {
+    if (!showsCursor()) return;
+    const CellPos cell = cursor();
+    const QString name = cellName(game_, cell);
+    if (cell == toldCell_ && name == toldName_) return;
+    // Another cell, or the same one on another layer, takes the focus; a
+    // cell that stays and shows something else changes its name.
+    QAccessibleEvent event(this, cell == toldCell_ ? QAccessible::NameChanged : QAccessible::Focus);
+    event.setChild(childIndexOf(cell));
+    QAccessible::updateAccessibility(&event);
+    toldCell_ = cell;
+    toldName_ = name;
 }
 
 #include "moc_board_widget.cpp"

@@ -5,18 +5,21 @@
 #include "engine/mine_counts.h"
 #include "help/help_window.h"
 #include "hiscores/hiscore_window.h"
+#include "ui/announcer.h"
 #include "ui/board_widget.h"
 #include "ui/build_settings.h"
 #include "ui/menu_shortcuts.h"
 #include "ui/menu_style.h"
 #include "ui/picture_button.h"
 #include "ui/scroll_bar.h"
+#include "ui/spoken_board.h"
 #include "ui/status_panel.h"
 #include "ui/window_frame.h"
 #include "view/geometry.h"
 #include "widgets/fit_text.h"
 #include "widgets/fonts.h"
 #include "widgets/named.h"
+#include "widgets/return_presses_buttons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,6 +132,7 @@ void TForm1::buildControls() {
     Image1->move(8, 8);
     Image1->setAccessibleName("Spielfeld");
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
+    connect(Image1, &BoardWidget::cellKeyPressed, this, &TForm1::playCell);
     // The wheel over the board moves through the layers as Page Up and Page Down do.
     // Several notches at once step as often, then show the board once.
     connect(Image1, &BoardWidget::wheelTurned, this, [this](int notches) {
@@ -207,8 +211,11 @@ void TForm1::buildControls() {
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, ScrollBar1);
     setTabOrder(ScrollBar1, BitBtn1);
-    setTabOrder(BitBtn1, ScrollBar2);
+    setTabOrder(BitBtn1, Image1);
+    setTabOrder(Image1, ScrollBar2);
     Button1->setFocus();
+
+    announcer_ = new Announcer(client);
 
     Timer1 = named(new Clock(this), "Timer1");
     connect(Timer1, &Clock::tick, this, &TForm1::Timer1Timer);
@@ -248,6 +255,7 @@ void TForm1::buildMenu() {
     shortcuts->add(QKeyCombination(Qt::Key_PageUp), Hoch1);
     shortcuts->add(QKeyCombination(Qt::Key_PageDown), Runter1);
     qApp->installEventFilter(shortcuts);
+    qApp->installEventFilter(new ReturnPressesButtons(this));
 }
 
 void TForm1::FormCreate() {
@@ -256,7 +264,7 @@ void TForm1::FormCreate() {
     Panel1->setText(" Viel Spaß mit Quaderfeld!");
 }
 
-void TForm1::refresh(const Outcome& outcome) {
+void TForm1::refresh(const Outcome& outcome, const QString& happened) {
     if (!outcome.changed) return;
     if (outcome.status != StatusText::Unchanged) Panel1->setText(statusText(outcome.status, Game));
     const bool settings = Game.SettingsMode;
@@ -271,6 +279,16 @@ void TForm1::refresh(const Outcome& outcome) {
     showClockSeconds();
     showNumber(*Edit2, mineBoxNumber(Game));
     Image1->showGame(Game);
+    QStringList told{happened};
+    if (outcome.status != StatusText::Unchanged) told << spokenStatus(outcome.status);
+    told.removeAll(QString());
+    if (!told.isEmpty()) announcer_->tell(told.join(". "));
+}
+
+QString TForm1::spokenStatus(StatusText status) const {
+    const QString text = statusText(status, Game).trimmed();
+    const bool won = status == StatusText::Won || status == StatusText::Cheater;
+    return won ? QStringLiteral("%1 in %2 Sekunden").arg(text).arg(Game.ClockSeconds) : text;
 }
 
 void TForm1::showClockSeconds() { showNumber(*Edit1, Game.ClockSeconds); }
@@ -280,9 +298,14 @@ void TForm1::Neu1Click() { refresh(startNewGame(Game)); }
 void TForm1::Image1MouseDown(Qt::MouseButton button, QPoint position) {
     const auto kind = pressKindOf(button);
     const auto cell = CellAt(Game, position.x(), position.y());
-    if (!kind || !cell) return;
-    const Outcome outcome = pressCell(Game, *cell, *kind, random_);
-    refresh(outcome);
+    if (kind && cell) playCell(*cell, *kind);
+}
+
+void TForm1::playCell(CellPos cell, PressKind kind) {
+    const std::int32_t before = fieldAt(Game, cell);
+    const Outcome outcome = pressCell(Game, cell, kind, random_);
+    // What became of the cell is said before what became of the game.
+    refresh(outcome, fieldAt(Game, cell) != before ? cellContents(Game, cell) : QString());
     // The high-score window shows after every win; only a fair one may enter it.
     if (outcome.won()) bringToFront(*Form2);
     if (outcome.status == StatusText::Won) Form2->OfferEntry(Game.FieldMax, chosenMineStep(Game), Game.ClockSeconds);
@@ -301,7 +324,11 @@ void TForm1::Ende1Click() { close(); }
 void TForm1::Button1Click() { refresh(stepLayer(Game, +1)); }
 void TForm1::Button2Click() { refresh(stepLayer(Game, -1)); }
 
-void TForm1::Pause1Click() { refresh(togglePause(Game)); }
+void TForm1::Pause1Click() {
+    const Outcome outcome = togglePause(Game);
+    refresh(outcome);
+    if (outcome.changed) announcer_->tell(Game.Paused ? describeBoard(Game) : "Weiter: " + describeBoard(Game));
+}
 
 void TForm1::Highscore1Click() { bringToFront(*Form2); }
 
@@ -311,7 +338,11 @@ void TForm1::Version1Click() { Panel1->setText(" Version " QUADERFELD_VERSION); 
 
 void TForm1::Autor1Click() { Panel1->setText(" Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL); }
 
-void TForm1::MineanzClick() { refresh(toggleSettingsMode(Game)); }
+void TForm1::MineanzClick() {
+    refresh(toggleSettingsMode(Game));
+    // Leaving starts a new game, which says so itself.
+    if (Game.SettingsMode) announcer_->tell("Einstellungen: Kantenlänge und Anzahl der Minen wählen");
+}
 
 void TForm1::chooseFromBars() {
     refresh(chooseSettings(Game, ScrollBar2->value(), MineScrollMax - ScrollBar1->value()));

@@ -38,6 +38,7 @@
 
 #include <memory>
 
+class Announcer;
 class BoardWidget;
 class PictureButton;
 class ScrollBar;
@@ -79,6 +80,8 @@ private:
     // The commands, each named after what triggers it.
     void Neu1Click();
     void Image1MouseDown(Qt::MouseButton button, QPoint position);
+    // A cell played by the mouse or the keys.
+    void playCell(CellPos cell, PressKind kind);
     void Rckgngig1Click();
     void Timer1Timer();
     void Ende1Click();
@@ -96,9 +99,13 @@ private:
     void buildControls();
     void buildMenu();
     void FormCreate();
-    // Shows what an action did: its status text, then the whole game.
-    void refresh(const Outcome& outcome);
+    // Shows what an action did: its status text, then the whole game; and
+    // tells a screen reader what happened, then the status text.
+    void refresh(const Outcome& outcome, const QString& happened = QString());
     void showClockSeconds();
+    // What a screen reader says of a status: the status line's words, and
+    // the time of a win.
+    QString spokenStatus(StatusText status) const;
 
     BoardWidget* Image1;
     QLabel* Label1;
@@ -112,6 +119,7 @@ private:
     ScrollBar* ScrollBar2;  // cube size
     StatusPanel* Panel1;     // the status line
     Clock* Timer1;
+    Announcer* announcer_;
 
     QMenu* Spiel1;
     QAction* Neu1;

@@ -39,3 +39,21 @@ void DrawBoard(Canvas& canvas, const GameState& state) {
         }
     }
 }
+
+void drawCursor(Canvas& canvas, const GameState& state, int column, int row) {
+    // Labels start 7 pixels in and end 7 before the far grid line at most;
+    // the frame keeps to the 2 pixels after the first inside pixel.
+    constexpr int Inset = 2, Width = 2;
+    const PixelPos corner = cellTopLeft(state, column, row);
+    canvas.setPenColour(CursorBlue);
+    for (int ring = 0; ring < Width; ++ring) {
+        const int first = Inset + ring, last = CellPitch - Inset - ring;
+        const int left = corner.x + first, top = corner.y + first, right = corner.x + last, bottom = corner.y + last;
+        canvas.MoveTo(left, top);
+        canvas.LineTo(right, top);
+        canvas.LineTo(right, bottom);
+        canvas.LineTo(left, bottom);
+        canvas.LineTo(left, top);
+    }
+    canvas.setPenColour(Black);
+}

@@ -18,3 +18,9 @@
 // While Alive they show counts and marks; otherwise the mines too, and which
 // marks were right.
 void DrawBoard(Canvas& canvas, const GameState& state);
+
+// The keyboard cursor on a cell of the shown layer, drawn over the board: a
+// blue frame two pixels wide just inside the cell's grid lines, clear of any
+// label, so a mark, a count or a mine still reads inside it. Leaves the pen
+// black.
+void drawCursor(Canvas& canvas, const GameState& state, int column, int row);

@@ -108,3 +108,38 @@ TEST(DrawBoard, ShowsOnlyTheLayerOnShow) {
     EXPECT_EQ(cellInterior(layer0, emptyLayer(4, 0), 1, 1), labelledCell("", WindowText));
     EXPECT_EQ(cellInterior(layer1, state, 1, 1), labelledCell("5", WindowText));
 }
+
+TEST(DrawCursor, FramesTheCellInBlueAndLeavesEveryOtherPixelAsTheBoardDrewIt) {
+    // Every kind of cell, in play and after a loss, under the cursor.
+    const std::int32_t kinds[] = {cellValue(3, CellState::Hidden), cellValue(0, CellState::Open),
+                                  cellValue(26, CellState::Open), cellValue(4, CellState::Marked),
+                                  MineValue, MarkedMineValue, ExplodedValue};
+    for (bool alive : {true, false}) {
+        for (std::int32_t value : kinds) {
+            SCOPED_TRACE(testing::Message() << "cell value " << value << (alive ? " in play" : " after the game"));
+            GameState state = emptyLayer(6, 3);
+            state.Alive = alive;
+            state.Field[6][0][3] = value;  // the far top corner, where the cube's edges run
+            const QImage board = drawBoard(state);
+            Canvas canvas(PictureSize, PictureSize);
+            canvas.setFont(boardFont());
+            DrawBoard(canvas, state);
+            drawCursor(canvas, state, 6, 0);
+            EXPECT_EQ(canvas.penColour(), Black);
+            const QImage withCursor = canvas.image();
+
+            const PixelPos corner = cellTopLeft(state, 6, 0);
+            for (int y = 0; y < PictureSize; ++y) {
+                for (int x = 0; x < PictureSize; ++x) {
+                    // The frame: pixels 2 and 3 inside the cell from each grid line.
+                    const int dx = x - corner.x, dy = y - corner.y;
+                    const auto inRing = [](int d) { return d == 2 || d == 3 || d == CellPitch - 2 || d == CellPitch - 3; };
+                    const bool inFrame = dx >= 2 && dx <= CellPitch - 2 && dy >= 2 && dy <= CellPitch - 2 &&
+                                         (inRing(dx) || inRing(dy));
+                    const QRgb expected = inFrame ? CursorBlue : board.pixel(x, y);
+                    ASSERT_EQ(withCursor.pixel(x, y), expected) << "at " << dx << "," << dy << " from the cell's corner";
+                }
+            }
+        }
+    }
+}
