@@ -91,8 +91,8 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
     // Escape does what the close box does: the window hides, its text stays.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return void(close());
-    QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+    else QWidget::keyPressEvent(event);
 }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -222,8 +222,8 @@ void TForm2::showEvent(QShowEvent* event) {
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
     // Escape does what OK does; while a name waits, what closing does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return void(close());
-    QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+    else QWidget::keyPressEvent(event);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

@@ -16,15 +16,19 @@
 #include <algorithm>
 
 namespace {
-// The status line, read as a status bar: its text is its name.
-class AccessibleStatusPanel : public QAccessibleWidget {
+// A control whose name is the text it holds: the status line, read as a
+// status bar, and what just happened, as a notification.
+template <typename Control, QAccessible::Role Role, auto textOf>
+class AccessibleNamedByText : public QAccessibleWidget {
 public:
-    explicit AccessibleStatusPanel(StatusPanel* panel) : QAccessibleWidget(panel, QAccessible::StatusBar) {}
+    explicit AccessibleNamedByText(Control* control) : QAccessibleWidget(control, Role) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<const StatusPanel*>(widget())->text();
+        if (t == QAccessible::Name) return (static_cast<const Control*>(widget())->*textOf)();
         return QAccessibleWidget::text(t);
     }
 };
+using AccessibleStatusPanel = AccessibleNamedByText<StatusPanel, QAccessible::StatusBar, &StatusPanel::text>;
+using AccessibleAnnouncer = AccessibleNamedByText<Announcer, QAccessible::Notification, &Announcer::words>;
 
 // A scroll bar whose value is the number it chooses.
 class AccessibleScrollBar : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -47,16 +51,6 @@ private:
     ScrollBar* bar() const { return static_cast<ScrollBar*>(widget()); }
     int shownAtMinimum() const { return bar()->shownValue(bar()->minimum()); }
     int shownAtMaximum() const { return bar()->shownValue(bar()->maximum()); }
-};
-
-// What just happened, as a notification whose text is its name.
-class AccessibleAnnouncer : public QAccessibleWidget {
-public:
-    explicit AccessibleAnnouncer(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<const Announcer*>(widget())->words();
-        return QAccessibleWidget::text(t);
-    }
 };
 
 QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {

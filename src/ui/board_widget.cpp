@@ -22,6 +22,11 @@ Canvas boardCanvas(qreal ratio) {
     canvas.setFont(boardFont());
     return canvas;
 }
+
+// The focus comes back with its window, or after a menu: it did not move.
+bool focusStaysWithWindow(const QFocusEvent& event) {
+    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+}
 }  // namespace
 
 BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent), canvas_(boardCanvas(devicePixelRatioF())) {
@@ -38,12 +43,16 @@ void BoardWidget::showGame(const GameState& game) {
     // A smaller cube keeps the cursor on its board.
     cursorColumn_ = std::min(cursorColumn_, game_.FieldMax);
     cursorRow_ = std::min(cursorRow_, game_.FieldMax);
-    draw();
-    update();
+    redraw();
     // Said once for each change, not at every refresh.
     if (const QString description = describeBoard(game); description != accessibleDescription())
         setAccessibleDescription(description);
     tellCursorCell();
+}
+
+void BoardWidget::redraw() {
+    draw();
+    update();
 }
 
 void BoardWidget::draw() {
@@ -90,15 +99,15 @@ void BoardWidget::keyPressEvent(QKeyEvent* event) {
     // The keypad's modifier comes with its keys; any other makes another key.
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(event);
     switch (event->key()) {
-    case Qt::Key_Left: return moveCursor(-1, 0);
-    case Qt::Key_Right: return moveCursor(+1, 0);
-    case Qt::Key_Up: return moveCursor(0, -1);
-    case Qt::Key_Down: return moveCursor(0, +1);
+    case Qt::Key_Left: moveCursor(-1, 0); break;
+    case Qt::Key_Right: moveCursor(+1, 0); break;
+    case Qt::Key_Up: moveCursor(0, -1); break;
+    case Qt::Key_Down: moveCursor(0, +1); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: return playCell(cursor(), PressKind::Open);
-    case MarkKey: return playCell(cursor(), PressKind::Mark);
-    default: return QWidget::keyPressEvent(event);
+    case Qt::Key_Space: playCell(cursor(), PressKind::Open); break;
+    case MarkKey: playCell(cursor(), PressKind::Mark); break;
+    default: QWidget::keyPressEvent(event); break;
     }
 }
 
@@ -112,23 +121,14 @@ void BoardWidget::moveCursor(int columns, int rows) {
     if (column == cursorColumn_ && row == cursorRow_) return;
     cursorColumn_ = column;
     cursorRow_ = row;
-    draw();
-    update();
+    redraw();
     tellCursorCell();
 }
-
-namespace {
-// The focus comes back with its window, or after a menu: it did not move.
-bool focusStaysWithWindow(const QFocusEvent& event) {
-    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
-}
-}  // namespace
 
 void BoardWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (!focusStaysWithWindow(*event)) focusMovedHere_ = true;
-    draw();
-    update();
+    redraw();
     // Qt 6.4 tells that the board has the focus after this event: the
     // cursor's cell takes it over afterwards.
     QMetaObject::invokeMethod(this, &BoardWidget::tellCursorCell, Qt::QueuedConnection);
@@ -137,8 +137,7 @@ void BoardWidget::focusInEvent(QFocusEvent* event) {
 void BoardWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     if (!focusStaysWithWindow(*event)) focusMovedHere_ = false;
-    draw();
-    update();
+    redraw();
     toldCell_ = {-1, -1, -1};
 }
 

@@ -60,6 +60,8 @@ protected:
 
 private:
     void draw();
+    // Draws the picture anew and has it shown, whole.
+    void redraw();
     void moveCursor(int columns, int rows);
     // Tells a screen reader where the focus is now, or that the cell it is
     // on shows something else, once.
