@@ -13,7 +13,7 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 game_path = sys.argv[1]
 print_tree = "--tree" in sys.argv
@@ -175,6 +175,67 @@ try:
     boxes = [e for e in heard if e[1] in ("Zeit in Sekunden", "Minen übrig")]
     check("no box tells a text that did not change", boxes == [], repr(boxes))
 
+    # 4. The board by keys: the cursor's cell takes the focus by its name, a
+    # press is told as a notification, and no question about any text of the
+    # game goes unanswered.
+    focused, notices = [], []
+
+    def on_focus(event):
+        if event.detail1:
+            focused.append(event.source.name)
+
+    def on_showing(event):
+        if event.detail1 and event.source.getRoleName() == "notification":
+            notices.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    # From the layer-up button, which has had the focus since the start; with
+    # no window manager, the keys go to the window that xdotool gives them.
+    subprocess.run(["xdotool", "search", "--name", "^Quaderfeld$", "windowfocus", "--sync", "key", "--delay", "50",
+                    "Tab", "Tab", "Tab"], env=environment, check=True)
+    wait_for(lambda: True if "Spalte 1, Zeile 1, Ebene 2: verdeckt" in focused else None, "the cursor's cell in focus")
+    check("the board has the cells of its layer as children", board.childCount == 25, repr(board.childCount))
+    subprocess.run(["xdotool", "key", "--delay", "50", "Right", "Down"], env=environment, check=True)
+    wait_for(lambda: True if "Spalte 2, Zeile 2, Ebene 2: verdeckt" in focused else None, "the moved cursor's cell")
+    cell = next(c for c in children(board) if c.getState().contains(pyatspi.STATE_FOCUSED))
+    check("the focused cell is the cursor's", cell.name == "Spalte 2, Zeile 2, Ebene 2: verdeckt", repr(cell.name))
+    cell.queryAction().doAction(0)  # opens it, as Return does: the first press is safe
+    notice = wait_for(lambda: notices[-1] if notices else None, "the notification of the press")
+    check("the press is told: the cell, then the fields left",
+          notice.startswith("offen, ") and ". Noch " in notice and notice.endswith(" Felder."), repr(notice))
+    check("told once", len(notices) == 1, repr(notices))
+    check("the cell says it is open", cell.name.startswith("Spalte 2, Zeile 2, Ebene 2: offen, "), repr(cell.name))
+
+    Atspi.set_timeout(5000, 5000)  # an answer that takes longer is a frozen game
+    for item in ("Highscore", "Hilfe"):
+        press(next(a for a in descendants(main) if a.name == item and a.getRoleName() == "menu item"))
+    pump(1.0)
+    asked = set()
+    for window in children(app):
+        for accessible in descendants(window):
+            try:
+                text = accessible.queryText()
+            except NotImplementedError:
+                continue
+            end = text.characterCount
+            for boundary in range(7):
+                for offset in sorted({0, end // 2, max(end - 1, 0), end}):
+                    for question in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                        try:
+                            question(offset, boundary)
+                            asked.add(accessible.name)
+                        except Exception as error:  # noqa: BLE001 - any failure to answer is the finding
+                            check(f"{accessible.name!r} answers {question.__name__}({offset}, {boundary})", False,
+                                  str(error)[:100])
+                            raise SystemExit(1)
+    check("every text of the game was asked about",
+          asked >= {"Zeit in Sekunden", "Minen übrig", "Highscores", "Hilfetext"}, repr(asked))
+    mines_text = named(main, "Minen übrig").queryText()
+    run = mines_text.getAttributeRun(0, False)
+    check("the mine box's text is one run of attributes", (run[1], run[2]) == (0, mines_text.characterCount),
+          repr(run))
+
     # The settings mode's bars give the edge and the number of mines.
     settings = next(a for a in descendants(main) if a.name == "Einstellungen" and a.getRoleName() == "menu item")
     press(settings)
@@ -211,7 +272,11 @@ try:
             show_tree(window)
 finally:
     game.terminate()
-    game.wait(10)
+    try:
+        game.wait(10)
+    except subprocess.TimeoutExpired:  # a frozen game answers no signal
+        game.kill()
+        game.wait()
     xvfb.terminate()
     xvfb.wait(10)
 
