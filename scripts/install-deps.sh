@@ -9,6 +9,8 @@
 #   install-deps.sh longer   the package twice, for scripts/longer-checks.sh
 #   install-deps.sh desktops the game under mutter, KWin and openbox, for
 #                            scripts/desktop-checks.sh
+#   install-deps.sh screen-reader  the game with Orca speaking, for
+#                            scripts/screen-reader-check.sh
 set -euo pipefail
 
 build=(
@@ -47,6 +49,12 @@ desktops=(
   kwin-wayland kwin-style-breeze   # Plasma's, with its frames
   openbox                          # an X11 window manager that minimises a window with its owner
 )
+screen_reader=(
+  orca                             # the screen reader
+  speech-dispatcher espeak-ng speech-dispatcher-espeak-ng  # the speech it hands on, to no sound device
+  openbox                          # a window manager: focus follows the keys
+  locales                          # the German locale it speaks in
+)
 
 case ${1:-test} in
   build) packages=("${build[@]}") ;;
@@ -54,7 +62,8 @@ case ${1:-test} in
   test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${package_checks[@]}" "${bench[@]}") ;;
   longer) packages=("${build[@]}" "${package[@]}" "${longer[@]}") ;;
   desktops) packages=("${build[@]}" "${test[@]}" "${desktops[@]}") ;;
-  *) echo "usage: $0 [build|package|test|longer|desktops]" >&2; exit 2 ;;
+  screen-reader) packages=("${build[@]}" "${test[@]}" "${screen_reader[@]}") ;;
+  *) echo "usage: $0 [build|package|test|longer|desktops|screen-reader]" >&2; exit 2 ;;
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

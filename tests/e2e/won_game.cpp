@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "won_game.h"
 
-#include "engine/actions.h"
-#include "engine/mines.h"
+#include "midnight_games.h"
+
 #include "view/geometry.h"
 
 #include <QDirIterator>
@@ -23,29 +23,10 @@ QStringList midnightForEver() {
             "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
 }
 
-namespace {
-constexpr CellPos FirstPress{2, 2, 0};
-}
-
 // The first press, then each free cell still closed.
 std::vector<CellPos> winningPresses() {
-    GameState game;
-    game.FieldMax = 4;
-    game.MineCount = 15;
-    ResetGame(game);
-    PlaceMines(game, FirstPress, makeSeededRandom(0));
-    std::vector<CellPos> presses{FirstPress};
-    MoveResult result = OpenCell(game, FirstPress);
-    for (int layer = 0; layer <= game.FieldMax; ++layer)
-        for (int row = 0; row <= game.FieldMax; ++row)
-            for (int column = 0; column <= game.FieldMax && result == MoveResult::InPlay; ++column) {
-                const CellPos cell{column, row, layer};
-                const std::int32_t value = fieldAt(game, cell);
-                if (isMine(value) || stateOf(value) == CellState::Open) continue;
-                presses.push_back(cell);
-                result = OpenCell(game, cell);
-            }
-    EXPECT_EQ(result, MoveResult::Won);
+    const std::vector<CellPos> presses = MidnightGames().winningPresses({2, 2, 0});
+    EXPECT_FALSE(presses.empty()) << "the presses win the game";
     return presses;
 }
 
