@@ -86,9 +86,10 @@ TEST_F(SpokenPlay, TheCursorsCellHasTheFocusAndWhatHappensIsToldOnce) {
         const char* focused;
         QStringList told;
     };
-    const auto keys = [](std::initializer_list<Qt::Key> keys) {
-        return [keys](SpokenPlay&) {
-            for (Qt::Key k : keys) key(k);
+    const auto keys = [](std::initializer_list<Qt::Key> pressed) {
+        // A copy: the list's own array ends with the step's line.
+        return [sequence = std::vector<Qt::Key>(pressed)](SpokenPlay&) {
+            for (Qt::Key k : sequence) key(k);
         };
     };
     const auto menu = [](QAction* SpokenPlay::*item) { return [item](SpokenPlay& test) { (test.*item)->trigger(); }; };
