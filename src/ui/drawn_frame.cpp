@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <vector>
+
 #ifdef QUADERFELD_WAYLAND
 #include <cstring>
 #include <wayland-client.h>
@@ -31,12 +33,15 @@ public:
         setAccessibleName(glyph == Glyph::Minimise ? "Minimieren" : "Schließen");
         setToolTip(accessibleName());
     }
+    // A window hidden under the pointer (by this very button) gets no leave
+    // event: it would come back with the button still lit.
+    void forgetHover() { showHovered(false); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown()) {
+        if (hovered_ || isDown()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(palette().color(QPalette::Mid));
             painter.drawRoundedRect(rect(), 3, 3);
@@ -50,11 +55,17 @@ protected:
             painter.drawLine(glyph.topRight(), glyph.bottomLeft());
         }
     }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
+    void enterEvent(QEnterEvent*) override { showHovered(true); }
+    void leaveEvent(QEvent*) override { showHovered(false); }
 
 private:
+    void showHovered(bool hovered) {
+        hovered_ = hovered;
+        update();
+    }
+
     Glyph glyph_;
+    bool hovered_ = false;
 };
 
 // The title bar: the window's title, its buttons, and a place to move it by.
@@ -81,6 +92,7 @@ public:
             connect(close, &QAbstractButton::clicked, &window, &QWidget::close);
             row->addWidget(minimise);
             row->addWidget(close);
+            buttons_ = {minimise, close};
         }
         window.installEventFilter(this);
         showActivation();
@@ -91,6 +103,9 @@ protected:
         switch (event->type()) {
         case QEvent::WindowTitleChange: title_->setText(window_.windowTitle()); break;
         case QEvent::ActivationChange: showActivation(); break;
+        case QEvent::Hide:
+            for (FrameButton* button : buttons_) button->forgetHover();
+            break;
         case QEvent::Resize: setGeometry(0, 0, window_.width(), TitleHeight); break;
         default: break;
         }
@@ -113,6 +128,7 @@ private:
 
     QWidget& window_;
     QLabel* title_;
+    std::vector<FrameButton*> buttons_;
 };
 
 // The border around the whole window, over its contents' margin.
@@ -131,10 +147,18 @@ protected:
         }
         return false;
     }
+    // One device pixel on every side at every scale: a logical pixel's
+    // line at a scale of 2 falls one device pixel inside at the top and left
+    // and across two at the right and bottom.
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const qreal scale = devicePixelRatioF();
+        painter.scale(1 / scale, 1 / scale);
+        const int width = qRound(this->width() * scale), height = qRound(this->height() * scale);
+        const QColor colour = palette().color(QPalette::Dark);
+        for (const QRect& side : {QRect(0, 0, width, 1), QRect(0, height - 1, width, 1), QRect(0, 0, 1, height),
+                                  QRect(width - 1, 0, 1, height)})
+            painter.fillRect(side, colour);
     }
 
 private:

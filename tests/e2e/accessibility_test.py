@@ -246,6 +246,8 @@ try:
     check("the mine bar's value is the number of mines", value_of(mine_bar) == 15, repr(value_of(mine_bar)))
     bounds = (mine_bar.queryValue().minimumValue, mine_bar.queryValue().maximumValue)
     check("the mine bar runs from 10 to 25 mines at edge 5", bounds == (10, 25), repr(bounds))
+    steps = (size_bar.queryValue().minimumIncrement, mine_bar.queryValue().minimumIncrement)
+    check("each bar steps by one edge or one mine", steps == (1, 1), repr(steps))
     heard.clear()
     size_bar.queryValue().currentValue = 6
     pump(1.0)

@@ -68,7 +68,9 @@ TEST_F(KeyboardPlay, TheCursorShowsOnlyWhileTheKeysBroughtTheFocusToTheBoard) {
     for (int y = 0; y < untouched.height(); ++y)
         for (int x = 0; x < untouched.width(); ++x) {
             const bool inCell = x > corner.x && x < corner.x + CellPitch && y > corner.y && y < corner.y + CellPitch;
-            if (!inCell) ASSERT_EQ(withCursor.pixel(x, y), untouched.pixel(x, y)) << x << "," << y;
+            if (!inCell) {
+                ASSERT_EQ(withCursor.pixel(x, y), untouched.pixel(x, y)) << x << "," << y;
+            }
         }
 
     key(Qt::Key_Backtab);
