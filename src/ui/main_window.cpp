@@ -280,15 +280,14 @@ void TForm1::refresh(const Outcome& outcome, const QString& happened) {
     showNumber(*Edit2, mineBoxNumber(Game));
     Image1->showGame(Game);
     QStringList told{happened};
-    if (outcome.status != StatusText::Unchanged) told << spokenStatus(outcome.status);
+    if (outcome.status != StatusText::Unchanged) told << spokenStatus(outcome);
     told.removeAll(QString());
     if (!told.isEmpty()) announcer_->tell(told.join(". "));
 }
 
-QString TForm1::spokenStatus(StatusText status) const {
-    const QString text = statusText(status, Game).trimmed();
-    const bool won = status == StatusText::Won || status == StatusText::Cheater;
-    return won ? QStringLiteral("%1 in %2 Sekunden").arg(text).arg(Game.ClockSeconds) : text;
+QString TForm1::spokenStatus(const Outcome& outcome) const {
+    const QString text = statusText(outcome.status, Game).trimmed();
+    return outcome.won() ? QStringLiteral("%1 in %2 Sekunden").arg(text).arg(Game.ClockSeconds) : text;
 }
 
 void TForm1::showClockSeconds() { showNumber(*Edit1, Game.ClockSeconds); }
@@ -326,8 +325,7 @@ void TForm1::Button2Click() { refresh(stepLayer(Game, -1)); }
 
 void TForm1::Pause1Click() {
     const Outcome outcome = togglePause(Game);
-    refresh(outcome);
-    if (outcome.changed) announcer_->tell(Game.Paused ? describeBoard(Game) : "Weiter: " + describeBoard(Game));
+    refresh(outcome, Game.Paused ? describeBoard(Game) : "Weiter: " + describeBoard(Game));
 }
 
 void TForm1::Highscore1Click() { bringToFront(*Form2); }
@@ -339,9 +337,9 @@ void TForm1::Version1Click() { Panel1->setText(" Version " QUADERFELD_VERSION); 
 void TForm1::Autor1Click() { Panel1->setText(" Mehr vom Autor gibt es unter " QUADERFELD_AUTHOR_URL); }
 
 void TForm1::MineanzClick() {
-    refresh(toggleSettingsMode(Game));
+    const Outcome outcome = toggleSettingsMode(Game);
     // Leaving starts a new game, which says so itself.
-    if (Game.SettingsMode) announcer_->tell("Einstellungen: Kantenlänge und Anzahl der Minen wählen");
+    refresh(outcome, Game.SettingsMode ? "Einstellungen: Kantenlänge und Anzahl der Minen wählen" : QString());
 }
 
 void TForm1::chooseFromBars() {

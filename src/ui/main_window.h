@@ -105,7 +105,7 @@ private:
     void showClockSeconds();
     // What a screen reader says of a status: the status line's words, and
     // the time of a win.
-    QString spokenStatus(StatusText status) const;
+    QString spokenStatus(const Outcome& outcome) const;
 
     BoardWidget* Image1;
     QLabel* Label1;
