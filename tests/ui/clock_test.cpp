@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@ TEST(Clock, KeepsItsSecondWhenToldToRunAgainAndStartsAFreshOneAfterAStop) {
     sinceStart.start();
     while (sinceStart.elapsed() < 600) QCoreApplication::processEvents();
     clock.setRunning(true);  // must not restart the second
-    ASSERT_TRUE(ticks.wait(2000));
+    // Waited for by processing events, not by an event loop of the spy's:
+    // once a test has closed the main window, Qt leaves every new loop at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() == 1; }, 2000));
     EXPECT_LT(sinceStart.elapsed(), 1400) << "the tick came a second after the first start, not after the second call";
 
     clock.setRunning(false);
@@ -26,6 +29,6 @@ TEST(Clock, KeepsItsSecondWhenToldToRunAgainAndStartsAFreshOneAfterAStop) {
     QElapsedTimer sinceRestart;
     clock.setRunning(true);
     sinceRestart.start();
-    ASSERT_TRUE(ticks.wait(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() == 2; }, 2000));
     EXPECT_GE(sinceRestart.elapsed(), 950) << "a fresh full second after the restart";
 }
