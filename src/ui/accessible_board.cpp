@@ -19,7 +19,12 @@ class AccessibleCell : public QAccessibleInterface, public QAccessibleActionInte
 public:
     AccessibleCell(BoardWidget* board, CellPos cell) : board_(board), cell_(cell) {}
 
-    bool isValid() const override { return board_ && cell_.layer <= board_->game().FieldMax; }
+    // A cell of a larger cube than the one now played is gone.
+    bool isValid() const override {
+        if (!board_) return false;
+        const int last = board_->game().FieldMax;
+        return cell_.column <= last && cell_.row <= last && cell_.layer <= last;
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return board_->window()->windowHandle(); }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_.data()); }

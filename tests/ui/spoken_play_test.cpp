@@ -183,3 +183,18 @@ TEST(AccessibleLineEdit, AnswersEveryTextQuestionAndReadsTheNumberWhole) {
     }
     EXPECT_EQ(text->text(4, -1), " Blind");
 }
+
+TEST_F(SpokenPlay, ACellOfALargerCubeIsGoneOnceTheCubeShrinks) {
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+    }
+    QAccessibleInterface* corner = QAccessible::queryAccessibleInterface(Image1)->focusChild();
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->text(QAccessible::Name), "Spalte 5, Zeile 5, Ebene 1: verdeckt");
+    Mineanz->trigger();
+    ScrollBar2->setValue(0);  // edge 4
+    Mineanz->trigger();
+    EXPECT_FALSE(corner->isValid());
+    EXPECT_EQ(focusedCell(), "Spalte 4, Zeile 4, Ebene 1: verdeckt") << "the cursor stays on the board";
+}
