@@ -11,12 +11,12 @@ import tempfile
 import time
 
 ORCA_LAUNCHER = r"""
-import importlib.machinery, importlib.util, sys
+import sys, types
 log = sys.argv[1]
-loader = importlib.machinery.SourceFileLoader("orca_command", "/usr/bin/orca")
-spec = importlib.util.spec_from_loader("orca_command", loader)
-orca_command = importlib.util.module_from_spec(spec)
-loader.exec_module(orca_command)
+# Orca's command, loaded as a module so that two of its functions can be replaced.
+orca_command = types.ModuleType("orca_command")
+with open("/usr/bin/orca", encoding="utf-8") as source:
+    exec(compile(source.read(), "/usr/bin/orca", "exec"), orca_command.__dict__)
 # Orca writes its debug file through a block buffer: line by line, the
 # test reads what it said as it says it.
 def line_buffered(path, mode="r", *rest, **options):

@@ -13,31 +13,8 @@
 #include <optional>
 
 namespace {
-class KeyboardPlay : public MainWindowTest {
+class KeyboardPlay : public KeyboardTest {
 public:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    // A key to whatever has the focus, as the keyboard sends it.
-    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "no control has the focus";
-        QTest::keyClick(focus, key, modifiers);
-    }
-    static void keys(std::initializer_list<Qt::Key> sequence) {
-        for (Qt::Key k : sequence) key(k);
-    }
-    // From the first control, the layer-up button, to the board.
-    void tabToBoard() {
-        ASSERT_EQ(QApplication::focusWidget(), Button1);
-        keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
-        ASSERT_EQ(QApplication::focusWidget(), Image1);
-    }
-
     // The cell of the shown layer that the picture frames in the cursor's
     // blue; none where no pixel is blue; a cell of -1 where several are.
     std::optional<CellPos> cursorOnPicture() const {

@@ -14,6 +14,7 @@
 #include "view/colours.h"
 #include "view/geometry.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -172,5 +173,33 @@ private:
     static void find(QObject* root, Control*& control, const char* name) {
         control = root->findChild<Control*>(QLatin1String(name));
         if (!control) throw std::logic_error(std::string("the window has no ") + name);
+    }
+};
+
+// The main window shown and active, as a player finds it, and played by
+// keys alone.
+class KeyboardTest : public MainWindowTest {
+public:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // A key to whatever has the focus, as the keyboard sends it.
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no control has the focus";
+        QTest::keyClick(focus, key, modifiers);
+    }
+    static void keys(std::initializer_list<Qt::Key> sequence) {
+        for (Qt::Key k : sequence) key(k);
+    }
+    // From the first control, the layer-up button, to the board.
+    void tabToBoard() {
+        ASSERT_EQ(QApplication::focusWidget(), Button1);
+        keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+        ASSERT_EQ(QApplication::focusWidget(), Image1);
     }
 };

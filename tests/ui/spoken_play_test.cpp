@@ -46,17 +46,13 @@ TEST(SpokenBoard, SaysWhereACellLiesAndWhatThePictureShowsOfIt) {
     EXPECT_EQ(cellContents(game, {3, 1, 2}), "verdeckt von der Pause") << "the cover hides what lies below";
 }
 
-class SpokenPlay : public MainWindowTest {
+class SpokenPlay : public KeyboardTest {
 public:
     void SetUp() override {
         installAccessibleInterfaces();
-        MainWindowTest::SetUp();
+        KeyboardTest::SetUp();
         notices = std::make_unique<QSignalSpy>(form->findChild<Announcer*>("Announcer"), &Announcer::told);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), Image1);
+        tabToBoard();
     }
 
     // The cell a screen reader finds with the focus, by its name.
@@ -73,7 +69,6 @@ public:
         notices->clear();
         return words;
     }
-    static void key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
     std::unique_ptr<QSignalSpy> notices;
 };
@@ -86,7 +81,7 @@ TEST_F(SpokenPlay, TheCursorsCellHasTheFocusAndWhatHappensIsToldOnce) {
         const char* focused;
         QStringList told;
     };
-    const auto keys = [](std::initializer_list<Qt::Key> pressed) {
+    const auto pressing = [](std::initializer_list<Qt::Key> pressed) {
         // A copy: the list's own array ends with the step's line.
         return [sequence = std::vector<Qt::Key>(pressed)](SpokenPlay&) {
             for (Qt::Key k : sequence) key(k);
@@ -94,22 +89,22 @@ TEST_F(SpokenPlay, TheCursorsCellHasTheFocusAndWhatHappensIsToldOnce) {
     };
     const auto menu = [](QAction* SpokenPlay::*item) { return [item](SpokenPlay& test) { (test.*item)->trigger(); }; };
     const Step steps[] = {
-        {"a move", keys({Qt::Key_Right}), "Spalte 2, Zeile 1, Ebene 1: verdeckt", {}},
-        {"a layer up", keys({Qt::Key_PageUp}), "Spalte 2, Zeile 1, Ebene 2: verdeckt", {}},
-        {"and down", keys({Qt::Key_PageDown}), "Spalte 2, Zeile 1, Ebene 1: verdeckt", {}},
-        {"a mark", keys({Qt::Key_M}), "Spalte 2, Zeile 1, Ebene 1: mit ? markiert", {"mit ? markiert"}},
-        {"a mark on a mark", keys({Qt::Key_M}), "Spalte 2, Zeile 1, Ebene 1: mit ? markiert", {}},
-        {"the mark taken away", keys({Qt::Key_Space}), "Spalte 2, Zeile 1, Ebene 1: verdeckt",
+        {"a move", pressing({Qt::Key_Right}), "Spalte 2, Zeile 1, Ebene 1: verdeckt", {}},
+        {"a layer up", pressing({Qt::Key_PageUp}), "Spalte 2, Zeile 1, Ebene 2: verdeckt", {}},
+        {"and down", pressing({Qt::Key_PageDown}), "Spalte 2, Zeile 1, Ebene 1: verdeckt", {}},
+        {"a mark", pressing({Qt::Key_M}), "Spalte 2, Zeile 1, Ebene 1: mit ? markiert", {"mit ? markiert"}},
+        {"a mark on a mark", pressing({Qt::Key_M}), "Spalte 2, Zeile 1, Ebene 1: mit ? markiert", {}},
+        {"the mark taken away", pressing({Qt::Key_Space}), "Spalte 2, Zeile 1, Ebene 1: verdeckt",
          {"verdeckt. Noch 110 Felder."}},
-        {"the cell opened", keys({Qt::Key_Space}), "Spalte 2, Zeile 1, Ebene 1: offen, 1 Mine rundum",
+        {"the cell opened", pressing({Qt::Key_Space}), "Spalte 2, Zeile 1, Ebene 1: offen, 1 Mine rundum",
          {"offen, 1 Mine rundum. Noch 109 Felder."}},
-        {"an open cell pressed again", keys({Qt::Key_Return}), "Spalte 2, Zeile 1, Ebene 1: offen, 1 Mine rundum",
+        {"an open cell pressed again", pressing({Qt::Key_Return}), "Spalte 2, Zeile 1, Ebene 1: offen, 1 Mine rundum",
          {"Noch 109 Felder."}},
         {"paused", menu(&SpokenPlay::Pause1), "Spalte 2, Zeile 1, Ebene 1: verdeckt von der Pause",
          {"Pause: das Spielfeld ist verdeckt"}},
         {"resumed", menu(&SpokenPlay::Pause1), "Spalte 2, Zeile 1, Ebene 1: offen, 1 Mine rundum",
          {"Weiter: Ebene 1 von 5 eines Würfels aus 5 × 5 × 5 Feldern; 15 Minen und 109 Felder übrig"}},
-        {"a mine", keys({Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}), "Spalte 1, Zeile 2, Ebene 1: explodierte Mine",
+        {"a mine", pressing({Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}), "Spalte 1, Zeile 2, Ebene 1: explodierte Mine",
          {"explodierte Mine. Leider verloren!"}},
         {"the undo", menu(&SpokenPlay::Rckgngig1), "Spalte 1, Zeile 2, Ebene 1: verdeckt",
          {"Da war doch jemand nicht ganz ehrlich..."}},
