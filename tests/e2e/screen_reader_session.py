@@ -83,7 +83,8 @@ class ScreenReaderSession:
         prefs = os.path.join(self.folder, "orca-prefs")
         os.makedirs(prefs)
         self.spawn(["/usr/bin/python3", "-c", ORCA_LAUNCHER, self.log, "-u", prefs, "-d", "braille", "--debug", "--debug-file", self.log])
-        self.wait_for_speech(lambda said: any(s.startswith("Bildschirmleser an") for s in said), 60,
+        # Beside a build on both cores, Orca once took over a minute to start.
+        self.wait_for_speech(lambda said: any(s.startswith("Bildschirmleser an") for s in said), 180,
                              "Orca saying it is on")
 
     def spawn(self, command, **options):
