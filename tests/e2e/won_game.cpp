@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "won_game.h"
 
+#include "faked_clock.h"
 #include "midnight_games.h"
 
 #include "view/geometry.h"
 
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -15,12 +15,9 @@ namespace e2e {
 // The game seeds its mines with the milliseconds since midnight; Qt's
 // timers run on the monotonic clock, which goes on.
 QStringList midnightForEver() {
-    QDirIterator libraries("/usr/lib", {"libfaketime.so.1"}, QDir::Files, QDirIterator::Subdirectories);
-    if (!libraries.hasNext()) return {};
-    // AddressSanitizer wants its own library loaded first; this one only
-    // answers for the clock.
-    return {"LD_PRELOAD=" + libraries.next(), "FAKETIME=2026-01-01 00:00:00", "DONT_FAKE_MONOTONIC=1",
-            "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+    QStringList environment = fakedClock("2026-01-01 00:00:00");
+    if (!environment.isEmpty()) environment << "DONT_FAKE_MONOTONIC=1";
+    return environment;
 }
 
 // The first press, then each free cell still closed.

@@ -3,6 +3,7 @@
 // at once, on each kind of file system and folder, by one user and by two,
 // with a lock left behind or standing still; and copies run by other users,
 // into each other's files.
+#include "faked_clock.h"
 #include "held_lock.h"
 #include "scores/score_store.h"
 #include "temp_folder.h"
@@ -76,12 +77,11 @@ protected:
             QStringList command = users == Users::Nobody || (users == Users::RootAndNobody && copy % 2) ? nobody
                                   : users == Users::RootAndNobody ? rootWithUmask
                                                                   : QStringList{STORING_COPY};
-            // libfaketime comes before the sanitizers' runtime, which then
-            // must not insist on coming first.
-            if (clocksApart && copy % 2)
-                command = QStringList{"env", "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0",
-                                      "faketime", "-f", "+2m"} +
-                          command;
+            if (clocksApart && copy % 2) {
+                const QStringList twoMinutesAhead = fakedClock("+2m");
+                EXPECT_FALSE(twoMinutesAhead.isEmpty()) << "needs libfaketime (Debian's faketime package)";
+                command = QStringList{"env"} + twoMinutesAhead + command;
+            }
             command << QString::fromStdString(folder) << how << QString::number(copy);
             auto process = std::make_unique<QProcess>();
             process->start(command.takeFirst(), command);
