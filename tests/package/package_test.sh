@@ -36,7 +36,9 @@ no_package() {  # no_package <what cpack must say>
     local said
     said=$(PATH=$tools cpack --preset package -D "CMAKE_IGNORE_PATH=/usr/local/bin;/usr/bin;/bin;/usr/sbin;/sbin" 2>&1) &&
         return 1
-    echo "$said" | grep -q "$1" || { echo "$said"; return 1; }
+    # Not `echo | grep -q`: echo writes line by line, grep ends at the line
+    # it looks for, and the write after it fails the pipe (pipefail).
+    grep -q "$1" <<<"$said" || { echo "$said"; return 1; }
     ! ls build/release/quaderfeld_*.deb >/dev/null 2>&1
 }
 check "without dpkg-shlibdeps no package is made, and cpack says why" no_package 'dpkg-shlibdeps is missing'
@@ -83,7 +85,7 @@ done
 mkdir -p "$root/locale"
 localedef -i de_DE -f UTF-8 "$root/locale/de_DE.UTF-8" 2>/dev/null
 man_shows() {  # man_shows <locale> <heading>
-    LOCPATH=$root/locale LANG=$1 MANPATH=$root/usr/share/man man quaderfeld 2>/dev/null | grep -q "^$2"
+    grep -q "^$2" <<<"$(LOCPATH=$root/locale LANG=$1 MANPATH=$root/usr/share/man man quaderfeld 2>/dev/null)"
 }
 check "man shows the English page" man_shows C.UTF-8 DESCRIPTION
 check "man shows the German page under a German locale" man_shows de_DE.UTF-8 BESCHREIBUNG
