@@ -19,6 +19,7 @@ build=(
   qt6-translations-l10n            # Qt's own texts in German
   libxcb1-dev                      # the frame hints for X11 window managers
   libwayland-dev pkg-config        # whether a Wayland compositor draws the frames
+  qt6-base-private-dev             # ... and its window menu, through Qt's platform interface
   fonts-liberation2                # the faces the windows were laid out for (Arial's metrics)
 )
 test=(

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/drawn_frame.h"
 
+#include "ui/wayland_requests.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,10 +15,6 @@
 
 #include <vector>
 
-#ifdef QUADERFELD_WAYLAND
-#include <cstring>
-#include <wayland-client.h>
-#endif
 
 namespace {
 constexpr int TitleHeight = 26;
@@ -111,9 +109,13 @@ protected:
         }
         return false;
     }
-    // The compositor moves the window: a Wayland program cannot place it.
+    // The compositor moves the window (a Wayland program cannot place it)
+    // and has the window menu a right click on a title bar brings.
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && window_.windowHandle()) window_.windowHandle()->startSystemMove();
+        QWindow* window = window_.windowHandle();
+        if (!window) return;
+        if (event->button() == Qt::LeftButton) window->startSystemMove();
+        if (event->button() == Qt::RightButton) showCompositorWindowMenu(*window, mapTo(&window_, event->position().toPoint()));
     }
 
 private:
@@ -165,33 +167,10 @@ private:
     QWidget& window_;
 };
 
-#ifdef QUADERFELD_WAYLAND
-// Whether the compositor offers server-side frames (xdg-decoration), asked
-// on a connection of our own: Qt 6.4 gives no public way to ask its own.
-bool offersServerSideFrames() {
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) return true;  // nothing to ask: leave frames as Qt makes them
-    bool offered = false;
-    static const wl_registry_listener listener = {
-        [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(data) = true;
-        },
-        [](void*, wl_registry*, std::uint32_t) {},
-    };
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offered);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    return offered;
-}
-#else
-bool offersServerSideFrames() { return true; }
-#endif
 }  // namespace
 
 bool compositorLeavesFramesToUs() {
-    static const bool leaves = QGuiApplication::platformName() == QLatin1String("wayland") && !offersServerSideFrames();
+    static const bool leaves = QGuiApplication::platformName() == QLatin1String("wayland") && !compositorOffersFrames();
     return leaves;
 }
 

@@ -8,6 +8,7 @@
 #include "nested_desktop.h"
 #include "won_game.h"
 
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ private:
 };
 
 using KWin = DesktopTest;
+using WindowMenu = DrawnFrames;
 using Openbox = DesktopTest;
 
 // What xprop says of a window's state for the window manager.
@@ -155,10 +157,47 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
     EXPECT_EQ(game->process().state(), QProcess::Running) << game->process().readAllStandardError().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DrawnFrames, testing::Values(Desktop::Weston, Desktop::Mutter),
-                         [](const testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param == Desktop::Weston ? "Weston" : "Mutter");
-                         });
+// Read off the game's Wayland traffic: neither weston nor a bare mutter has
+// a window menu to show (GNOME Shell and KWin have).
+TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
+    if (!NestedDesktop::installed(GetParam())) GTEST_SKIP() << "the desktop is not installed";
+    desktop.emplace(GetParam());
+    ASSERT_TRUE(desktop->started());
+    start(desktop->clientEnvironment() << "WAYLAND_DEBUG=client");
+    findBorder();
+    const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
+    ASSERT_TRUE(main);
+    const QPoint title = main->corner + QPoint(60, 13);
+    QString traffic;
+    const QRegularExpression rightPress(R"(wl_pointer@\d+\.button\((\d+), \d+, 273, 1\))"),
+        menuAsked(R"(-> xdg_toplevel@\d+\.show_window_menu\(wl_seat@\d+, (\d+), (\d+), (\d+)\))");
+    xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "mousedown", "3"});
+    // Held until the game has asked: the compositor takes the request only
+    // with the serial of the press that brought it.
+    game->process().setReadChannel(QProcess::StandardError);
+    const bool asked = waitFor([&] {
+        game->process().waitForReadyRead(100);
+        traffic += game->process().readAllStandardError();
+        return menuAsked.match(traffic).hasMatch();
+    });
+    xdotool({"mouseup", "3"});
+    ASSERT_TRUE(asked) << "no show_window_menu in " << traffic.right(3000).toStdString();
+    const QRegularExpressionMatch request = menuAsked.match(traffic);
+    QRegularExpressionMatch press;
+    for (auto presses = rightPress.globalMatch(traffic.left(request.capturedStart())); presses.hasNext();)
+        press = presses.next();
+    ASSERT_TRUE(press.hasMatch()) << "the right press came before";
+    EXPECT_EQ(request.captured(1), press.captured(1)) << "with the press's serial";
+    EXPECT_EQ(QPoint(request.captured(2).toInt(), request.captured(3).toInt()), QPoint(60, 13))
+        << "at the pointer, in the window";
+    EXPECT_EQ(frameOfWidth(MainWidth)->corner, main->corner) << "and nothing moved";
+}
+
+const auto desktopName = [](const testing::TestParamInfo<Desktop>& info) {
+    return std::string(info.param == Desktop::Weston ? "Weston" : "Mutter");
+};
+INSTANTIATE_TEST_SUITE_P(Desktops, DrawnFrames, testing::Values(Desktop::Weston, Desktop::Mutter), desktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowMenu, testing::Values(Desktop::Weston, Desktop::Mutter), desktopName);
 
 TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndReachable) {
     if (!startOn(Desktop::KWin)) GTEST_SKIP() << "KWin is not installed";

@@ -74,6 +74,8 @@ check "the package depends on the faces the windows were laid out for" \
     sh -c "dpkg-deb -f '$deb' Depends | grep -q 'fonts-liberation2'"
 check "the package depends on Qt's libraries, read off the game" \
     sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6 (>= 6'"
+check "the package holds for the Qt it was built with, whose platform interface the game calls" \
+    sh -c "dpkg-deb -f '$deb' Depends | grep -q 'qt6-base-abi (= 6'"
 check "copyright in the machine-readable format" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/quaderfeld/copyright"
 check "the changelog names this version" sh -c "zcat '$root/usr/share/doc/quaderfeld/changelog.gz' | head -1 | grep -q '^quaderfeld (1.15)'"
