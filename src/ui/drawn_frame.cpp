@@ -15,7 +15,6 @@
 
 #include <vector>
 
-
 namespace {
 constexpr int TitleHeight = 26;
 constexpr int Border = 1;
@@ -115,7 +114,8 @@ protected:
         QWindow* window = window_.windowHandle();
         if (!window) return;
         if (event->button() == Qt::LeftButton) window->startSystemMove();
-        if (event->button() == Qt::RightButton) showCompositorWindowMenu(*window, mapTo(&window_, event->position().toPoint()));
+        if (event->button() == Qt::RightButton)
+            showCompositorWindowMenu(*window, mapTo(&window_, event->position().toPoint()));
     }
 
 private:

@@ -39,9 +39,9 @@ bool compositorOffersFrames() { return true; }
 
 #ifdef QUADERFELD_WINDOW_MENU
 // On Qt's own connection: the compositor takes the request only with the
-// serial of the click, which only Qt's connection knows. Qt hands out the
-// window's xdg_toplevel, the seat and that serial through its platform
-// interface.
+// serial of the press, which only Qt's connection knows. Qt hands out the
+// window's xdg_toplevel, the seat and the latest input's serial (the
+// press's while the button is down) through its platform interface.
 bool showCompositorWindowMenu(QWindow& window, QPoint position) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     if (QGuiApplication::platformName() != QLatin1String("wayland") || !native || !window.handle()) return false;
