@@ -44,11 +44,11 @@ bool stored(const QString& scores, const std::string& name) {
 class DesktopTest : public WonGameTest {
 protected:
     // Starts the desktop and the game on it; false where it is not installed.
-    bool startOn(Desktop kind) {
+    bool startOn(Desktop kind, const QStringList& extraEnvironment = {}) {
         if (!NestedDesktop::installed(kind)) return false;
         desktop.emplace(kind);
         EXPECT_TRUE(desktop->started()) << "the desktop starts";
-        if (desktop->started()) start(desktop->clientEnvironment());
+        if (desktop->started()) start(desktop->clientEnvironment() + extraEnvironment);
         return desktop->started();
     }
 
@@ -160,10 +160,7 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
 // Read off the game's Wayland traffic: neither weston nor a bare mutter has
 // a window menu to show (GNOME Shell and KWin have).
 TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
-    if (!NestedDesktop::installed(GetParam())) GTEST_SKIP() << "the desktop is not installed";
-    desktop.emplace(GetParam());
-    ASSERT_TRUE(desktop->started());
-    start(desktop->clientEnvironment() << "WAYLAND_DEBUG=client");
+    if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed";
     findBorder();
     const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main);
