@@ -85,14 +85,10 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::ListScores() {
-    try {
-        store_.LoadScores(Scores);
-    } catch (const ScoreIoError& error) {
-        // A file cut short or damaged is listed as far as it holds entries.
-        if (error.kind() == ScoreIoError::Kind::ShortRead || error.kind() == ScoreIoError::Kind::Damaged) showScores();
-        throw;
-    }
+    // A file cut short or damaged is listed as far as it holds entries.
+    const ScoreFileFlaw flaw = store_.LoadScores(Scores);
     showScores();
+    reportFlaw(flaw);
 }
 
 void TForm2::showScores() {
@@ -106,7 +102,7 @@ void TForm2::showScores() {
 void TForm2::OfferEntry(std::int32_t sizeIndex, std::int32_t mineStep, std::int32_t time) {
     const WonTime won{sizeIndex, mineStep, time};
     try {
-        store_.LoadScores(Scores);
+        reportFlaw(store_.LoadScores(Scores));
     } catch (const ScoreIoError& error) {
         // The win is judged against what could be read all the same, what
         // could not counting as default entries: a file that cannot be read
@@ -172,6 +168,12 @@ void TForm2::storeBeforeEnding() {
             if (!reporter_->offerRetry(error)) return;
         }
     }
+}
+
+void TForm2::reportFlaw(ScoreFileFlaw flaw) {
+    if (flaw == ScoreFileFlaw::None) return;
+    report((flaw == ScoreFileFlaw::CutShort ? ScoreIoError::shortRead() : ScoreIoError::damaged())
+               .during(ScoreIoError::Step::Reading, store_.path()));
 }
 
 void TForm2::reportUnlocked(const ScoreChange& change) {

@@ -11,7 +11,8 @@
 //   Memo1       the list of 64 entries    Button1   "OK"
 //   Scores      the table in memory       Button2   "Löschen"
 //   pending_    the won times waiting for a name (scores/pending_entry.h)
-//   ListScores, OfferEntry     what the main window asks of it
+//   ListScores  loads and lists the table
+//   OfferEntry  a won time, what the main window hands the window
 
 #include "scores/pending_entry.h"
 #include "scores/score_store.h"
@@ -38,7 +39,8 @@ public:
     // The parent, the main window, keeps this one above itself.
     explicit TForm2(ErrorReporter& reporter, ScoreStore store = ScoreStore(), QWidget* parent = nullptr);
 
-    // Loads the table and lists it. Raises ScoreIoError.
+    // Loads the table and lists it, and reports a file cut short or
+    // damaged. Raises ScoreIoError.
     void ListScores();
     // A won game: if the time beats the stored one, asks for the winner's
     // name, in the name box, which takes the keys at once; Return stores it.
@@ -79,6 +81,8 @@ private:
     // Reports a failure; a damaged file once, not at every load until a
     // store mends it, and changes saved without a lock once.
     void report(const ScoreIoError& error);
+    // Reports what a load found wrong with the file.
+    void reportFlaw(ScoreFileFlaw flaw);
     // Says once that a change was saved without a lock, where it was.
     void reportUnlocked(const ScoreChange& change);
     // The name box and "Name eintragen" while a time waits, OK and

@@ -56,17 +56,11 @@ void removeLeftovers(FileSystem& files, const fs::path& target) {
     }
 }
 
-// The old file's owner, group and mode, for the new one.
-struct Ownership {
-    unsigned owner, group, mode;
-};
-
-// A new file beside the target, renamed over it once written. Every step
-// returns 0 or the error number that stopped it; the file goes again unless
-// it was renamed.
+// A new file beside the target, renamed over it once written. Each step
+// hands back what stopped it; the file goes again unless it was renamed.
 class NewFile {
 public:
-    NewFile(FileSystem& files, const fs::path& target) : files_(files), target_(target) {}
+    NewFile(FileSystem& files, const fs::path& target) : files_(files), target_(target), file_(files) {}
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
     ~NewFile() {
@@ -75,123 +69,105 @@ public:
 
     // Unnamed where the file system allows, else under a temporary name.
     // Made with the mode the umask leaves, for a first file.
-    int create() {
-        int error = 0;
+    DiskFault create() {
 #ifdef O_TMPFILE
-        file_ = FileDescriptor::tryOpen(files_, folderOf(target_).c_str(), O_TMPFILE | O_RDWR, 0666, error);
-        if (file_) return 0;
+        if (!file_.open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR, 0666)) return {};
 #endif
-        file_ = createUnderTemporaryName(files_, target_, TemporaryMark, 0666, name_, error);
-        return file_ ? 0 : error;
+        return makeUnderTemporaryName(target_, TemporaryMark, name_, [&](const fs::path& name) {
+            return file_.open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        });
     }
 
-    int fill(const std::optional<Ownership>& ownership, std::span<const std::uint8_t> content, std::size_t recordSize) {
-        const int fd = file_->get();
+    // Gives the file the old one's owner, group and mode (where there is
+    // one) and the content.
+    DiskFault fill(const FileDescriptor& old, const struct stat& oldStatus, std::span<const std::uint8_t> content,
+                   std::size_t recordSize) {
         // The owner before the mode: a change of owner may clear mode bits.
-        if (ownership && (files_.fchown(fd, ownership->owner, ownership->group) != 0 ||
-                          files_.fchmod(fd, ownership->mode) != 0))
-            return errno;
+        if (old.isOpen() && (files_.fchown(file_.get(), oldStatus.st_uid, oldStatus.st_gid) != 0 ||
+                             files_.fchmod(file_.get(), oldStatus.st_mode & 07777u) != 0))
+            return systemFault();
         // Record by record, as the old file was written: a record written
-        // short is code 101, which the caller reports as such.
+        // short is code 101.
         for (std::size_t at = 0; at < content.size(); at += recordSize)
-            if (const int error = file_->tryWriteAt(content.data() + at, recordSize, static_cast<std::int64_t>(at)))
-                return error;
-        // A new file the file system could not make durable is never put
-        // in the old one's place, nor is the old one written in place then.
-        if (files_.fsync(fd) != 0) throw systemFailure();
-        return 0;
+            if (DiskFault fault = file_.writeAt(content.data() + at, recordSize, static_cast<std::int64_t>(at)))
+                return fault;
+        return {};
     }
+
+    DiskFault sync() { return files_.fsync(file_.get()) == 0 ? DiskFault() : systemFault(); }
 
     // Renames the file over the target, once the lock is confirmed still
     // this copy's: a copy that lost it never writes.
-    int publish(const ScoreFileLock& lock) {
+    DiskFault publish(const ScoreFileLock& lock) {
         if (name_.empty()) {
-            for (int attempt = 0; attempt < NameAttempts && name_.empty(); ++attempt) {
-                fs::path name = temporaryName(target_, TemporaryMark);
-                if (files_.linkUnnamed(file_->get(), name.c_str()) == 0) name_ = std::move(name);
-                else if (errno != EEXIST) return errno;
-            }
-            if (name_.empty()) return EEXIST;
+            const DiskFault fault = makeUnderTemporaryName(target_, TemporaryMark, name_, [&](const fs::path& name) {
+                return files_.linkUnnamed(file_.get(), name.c_str()) == 0 ? DiskFault() : systemFault();
+            });
+            if (fault) return fault;
         }
-        file_->close();
-        lock.confirm();
+        if (DiskFault fault = file_.close()) return fault;
+        if (DiskFault fault = lock.confirm()) return fault;
         if (files_.rename(name_.c_str(), target_.c_str()) != 0) {
             // Its new file gone (a copy that took the lock over removed it
             // as a leftover) tells that the lock went first: 103.
-            const int error = errno;
-            lock.confirm();
-            return error;
+            const DiskFault renameFault = systemFault();
+            const DiskFault lost = lock.confirm();
+            return lost ? lost : renameFault;
         }
         name_.clear();
         // Makes the rename itself durable. Best effort: the new content is
         // complete and in place already.
-        int ignored = 0;
-        if (const auto folder = FileDescriptor::tryOpen(files_, folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY, 0, ignored))
-            files_.fsync(folder->get());
-        return 0;
+        FileDescriptor folder(files_);
+        if (!folder.open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY)) files_.fsync(folder.get());
+        return {};
     }
 
 private:
     FileSystem& files_;
     const fs::path& target_;
-    std::optional<FileDescriptor> file_;
+    FileDescriptor file_;
     fs::path name_;  // empty while the file has none
 };
 
-int replaceByNewFile(const ScoreFileLock& lock, const std::optional<Ownership>& ownership,
-                     std::span<const std::uint8_t> content, std::size_t recordSize) {
-    NewFile file(lock.files(), lock.target());
-    if (const int error = file.create()) return error;
-    if (const int error = file.fill(ownership, content, recordSize)) return error;
-    return file.publish(lock);
-}
-
 // In place: one write, so that a copy that reads the file without the lock
 // sees the old content or the new one.
-void writeInPlace(const ScoreFileLock& lock, FileDescriptor& file, std::span<const std::uint8_t> content) {
-    lock.confirm();
-    file.writeAt(content.data(), content.size(), 0);
+DiskFault writeInPlace(const ScoreFileLock& lock, FileDescriptor& file, std::span<const std::uint8_t> content) {
+    if (DiskFault fault = lock.confirm()) return fault;
+    if (DiskFault fault = file.writeAt(content.data(), content.size(), 0)) return fault;
     if (file.files().ftruncate(file.get(), static_cast<std::int64_t>(content.size())) != 0 ||
         file.files().fsync(file.get()) != 0)
-        throw systemFailure();
-    file.close();
+        return systemFault();
+    return file.close();
 }
 
-// The failures of a new file that writing the old one in place can get
-// around. Not a size limit or an I/O error: there a write in place could
-// leave the old file cut or garbled.
-bool inPlaceMayWork(int error) {
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case EACCES:
-    case EPERM:
-    case EXDEV:
-    case EBUSY:
-    case EMLINK:
-        return true;
-    default:
-        return false;
+// A new file in the old one's place; where the folder takes none, the old
+// file (open in `old`, where there is one) written in place.
+DiskFault replaceByNewFile(const ScoreFileLock& lock, FileDescriptor& old, const struct stat& oldStatus,
+                           std::span<const std::uint8_t> content, std::size_t recordSize) {
+    NewFile file(lock.files(), lock.target());
+    DiskFault fault = file.create();
+    if (!fault) fault = file.fill(old, oldStatus, content, recordSize);
+    if (!fault) {
+        // A new file the file system could not make durable is never put
+        // in the old one's place, nor is the old one written in place then.
+        if (DiskFault unsynced = file.sync()) return unsynced;
+        fault = file.publish(lock);
     }
+    if (!fault || !old.isOpen() || !takesNoNewFile(systemError(fault))) return fault;
+    return writeInPlace(lock, old, content);
 }
 }  // namespace
 
-std::optional<FileDescriptor> createUnderTemporaryName(FileSystem& files, const fs::path& file, std::string_view mark,
-                                                       unsigned mode, fs::path& name, int& error) {
+DiskFault makeUnderTemporaryName(const fs::path& file, std::string_view mark, fs::path& name,
+                                 const std::function<DiskFault(const fs::path&)>& make) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         fs::path drawn = temporaryName(file, mark);
-        std::optional<FileDescriptor> made =
-            FileDescriptor::tryOpen(files, drawn.c_str(), O_RDWR | O_CREAT | O_EXCL, mode, error);
-        if (made) {
-            name = std::move(drawn);
-            return made;
-        }
-        if (error != EEXIST) return std::nullopt;  // else a name another copy drew too
+        const DiskFault fault = make(drawn);
+        if (systemError(fault) == EEXIST) continue;
+        if (!fault) name = std::move(drawn);
+        return fault;
     }
-    error = EEXIST;
-    return std::nullopt;
+    return systemFault(EEXIST);
 }
 
 fs::path temporaryName(const fs::path& file, std::string_view mark) {
@@ -201,24 +177,21 @@ fs::path temporaryName(const fs::path& file, std::string_view mark) {
     return name;
 }
 
-void replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> content, std::size_t recordSize) {
+DiskFault replaceContent(const ScoreFileLock& lock, std::span<const std::uint8_t> content, std::size_t recordSize) {
     FileSystem& files = lock.files();
     const fs::path& target = lock.target();
     // Only a copy that still holds the lock may take another's new file for
     // a leftover.
     if (lock.held()) {
-        lock.confirm();
+        if (DiskFault fault = lock.confirm()) return fault;
         removeLeftovers(files, target);
     }
-    std::optional<FileDescriptor> existing = FileDescriptor::openExisting(files, target.c_str(), O_RDWR);
-    std::optional<Ownership> ownership;
-    if (existing) {
-        const struct stat status = existing->regularFileStatus();
-        if (status.st_nlink > 1) return writeInPlace(lock, *existing, content);
-        ownership = Ownership{status.st_uid, status.st_gid, status.st_mode & 07777u};
+    FileDescriptor existing(files);
+    struct stat status {};
+    if (DiskFault fault = existing.open(target.c_str(), O_RDWR); systemError(fault) != ENOENT) {
+        if (!fault) fault = existing.regularFileStatus(status);
+        if (fault) return fault;
+        if (status.st_nlink > 1) return writeInPlace(lock, existing, content);
     }
-    const int error = replaceByNewFile(lock, ownership, content, recordSize);
-    if (error == 0) return;
-    if (!existing || !inPlaceMayWork(error)) throw systemFailure(error);
-    writeInPlace(lock, *existing, content);
+    return replaceByNewFile(lock, existing, status, content, recordSize);
 }

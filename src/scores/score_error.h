@@ -3,18 +3,22 @@
 
 // How a failure of the high-score file is said: one error type with a code,
 // the step the game was at and the file, and German texts for the codes.
+// Inside the scores layer every step hands it back as a DiskFault; only the
+// store raises it.
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-// A failure of the high-score file. Short reads and writes, a file of the
-// wrong type, a lock another copy of the game holds, a file with entries no
-// game wrote, a change saved without a lock, something in the lock's place
-// that stops every lock, another user's link in a folder open to all, and a
-// folder that keeps every file made in it have codes of their own (100 to
-// 108), kept apart from the operating system's error numbers, some of which
-// are 100 and 101 as well.
+// A failure of the high-score file, or what the window says of a file cut
+// short or damaged and of a change saved without a lock. Those three, short
+// writes, a file of the wrong type, a lock another copy of the game holds,
+// something in the lock's place that stops every lock, another user's link
+// in a folder open to all, and a folder that keeps every file made in it
+// have codes of their own (100 to 108), kept apart from the operating
+// system's error numbers, some of which are 100 and 101 as well.
 class ScoreIoError : public std::runtime_error {
 public:
     enum class Kind {
@@ -41,8 +45,8 @@ public:
     // Entries with times no game can have (below 0 or above 9999 seconds),
     // or a file of nothing but zero bytes: they count as empty entries.
     static ScoreIoError damaged();
-    // Not a failure, but said as one, once: a change was saved without a
-    // lock, where the folder allows none.
+    // Not a failure, but said once as the failures are: a change was saved
+    // without a lock, where the folder allows none.
     static ScoreIoError unlocked();
     // In the lock file's place (its path is the error's file) stands what no
     // copy may take as a lock or remove: something other than a lock file,
@@ -77,6 +81,18 @@ private:
     Step step_ = Step::Unknown;
     std::string file_;
 };
+
+// What stopped a step on disk, handed back inside the scores layer: nothing
+// where the step went through.
+using DiskFault = std::optional<ScoreIoError>;
+
+inline DiskFault systemFault(int errorNumber = errno) { return ScoreIoError::fromSystem(errorNumber); }
+
+// The operating system's error number that stopped a step; 0 where nothing
+// did, or one of the game's own codes.
+inline int systemError(const DiskFault& fault) {
+    return fault && fault->kind() == ScoreIoError::Kind::System ? fault->code() : 0;
+}
 
 // The message for an operating system error number, in German: a text of
 // its own for every error the high-score file can meet, and a sentence with

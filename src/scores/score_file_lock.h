@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,44 +50,40 @@ class ScoreFileLock {
 public:
     static constexpr std::chrono::seconds StaleAfter{30};
 
-    // Locks for the file that `path` names in the end (links followed, but
-    // not another user's in a folder open to all: code 107). Every wait
-    // ends after `patience`, with code 103 while another copy holds the
-    // lock. Something in the lock's place that is no lock file, or another
-    // user's stale one this copy may not remove, raises code 106; a folder
-    // that lets files be made but not removed, code 108. Where the folder
-    // takes no new file and the file system has no native locks, no lock
-    // can be had: returns one that is not held(), and the change goes on
-    // without.
-    static ScoreFileLock take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience);
-
-    ScoreFileLock(ScoreFileLock&& other) noexcept
-        : files_(other.files_),
-          target_(std::move(other.target_)),
-          path_(std::move(other.path_)),
-          lockFile_(std::exchange(other.lockFile_, std::nullopt)),
-          fileLocked_(std::exchange(other.fileLocked_, std::nullopt)) {}
+    // For the file that `path` names; nothing is locked before take().
+    ScoreFileLock(FileSystem& files, std::filesystem::path path)
+        : files_(&files), target_(std::move(path)), lockFile_(files), fileLocked_(files) {}
+    ScoreFileLock(ScoreFileLock&&) noexcept = default;
     ScoreFileLock& operator=(ScoreFileLock&&) = delete;
     ~ScoreFileLock();
 
+    // Locks for the file that the path names in the end (links followed,
+    // but not another user's in a folder open to all: code 107). Every wait
+    // ends after `patience`, with code 103 while another copy holds the
+    // lock. Something in the lock's place that is no lock file, or another
+    // user's stale one this copy may not remove, is code 106; a folder that
+    // lets files be made but not removed, code 108. Where the folder takes
+    // no new file and the file system has no native locks, no lock can be
+    // had: the lock is not held(), and the change goes on without.
+    DiskFault take(std::chrono::milliseconds patience);
+
     FileSystem& files() const { return *files_; }
-    // The file's own path, at the end of any links.
+    // The file's own path, at the end of any links once taken.
     const std::filesystem::path& target() const { return target_; }
-    bool held() const { return lockFile_ || fileLocked_; }
-    // Raises code 103 unless the lock file is still this one's: called right
-    // before the file is replaced.
-    void confirm() const;
+    bool held() const { return lockFile_.isOpen() || fileLocked_.isOpen(); }
+    // Code 103 unless the lock file is still this one's: asked right before
+    // the file is replaced.
+    DiskFault confirm() const;
 
 private:
-    ScoreFileLock(FileSystem& files, std::filesystem::path target) : files_(&files), target_(std::move(target)) {}
-    void takeLockFile(std::chrono::steady_clock::time_point giveUp);
-    void lockTheFileItself(std::chrono::steady_clock::time_point giveUp);
+    DiskFault takeLockFile(std::chrono::steady_clock::time_point giveUp);
+    DiskFault lockTheFileItself(std::chrono::steady_clock::time_point giveUp);
 
     FileSystem* files_;
     std::filesystem::path target_;
     std::filesystem::path path_;  // the lock file's
     // Open while held, so that no new file can get its inode number while
     // it is, and mistake another copy's lock for this one's.
-    std::optional<FileDescriptor> lockFile_;
-    std::optional<FileDescriptor> fileLocked_;  // the file itself, natively locked
+    FileDescriptor lockFile_;
+    FileDescriptor fileLocked_;  // the file itself, natively locked
 };

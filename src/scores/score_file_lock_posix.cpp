@@ -72,16 +72,18 @@ std::chrono::nanoseconds timeOf(const struct stat& status) {
 bool isStale(FileSystem& files, const fs::path& lockFile, const struct stat& status, std::chrono::nanoseconds now) {
     const auto age = now - timeOf(status);
     if (std::chrono::abs(age) > ScoreFileLock::StaleAfter) return true;  // either way: a clock may have jumped
-    int error = 0;
-    const std::optional<FileDescriptor> file =
-        FileDescriptor::tryOpen(files, lockFile.c_str(), O_RDONLY | O_NOFOLLOW, 0, error);
+    FileDescriptor file(files);
     struct stat opened {};
     // Only if what was opened is what was judged: another copy's new lock
     // may have come in its place meanwhile.
-    return file && files.fstat(file->get(), &opened) == 0 && sameFile(opened, status) && ownerIsGone(files, *file);
+    return !file.open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW) && files.fstat(file.get(), &opened) == 0 &&
+           sameFile(opened, status) && ownerIsGone(files, file);
 }
 
-bool notPermitted(int error) { return error == EACCES || error == EPERM; }
+bool notPermitted(const DiskFault& fault) {
+    const int error = systemError(fault);
+    return error == EACCES || error == EPERM;
+}
 
 // Gives a lock that was moved aside by mistake (another copy's live one,
 // come in the judged one's place meanwhile) its name back where no other
@@ -98,25 +100,20 @@ void putBack(FileSystem& files, const fs::path& aside, const fs::path& lockFile)
     files.unlink(aside.c_str());
 }
 
-enum class Removal { Removed, NotThere, NotPermitted };
-
 // Removes the lock file if it is still `seen`. It is moved aside first and
 // looked at there, since a removal by name could remove a lock another copy
-// made after this one looked; one that is not `seen` is put back.
-Removal removeIfStill(FileSystem& files, const fs::path& lockFile, const struct stat& seen) {
+// made after this one looked; one that is not `seen` is put back. ENOENT
+// where it was not there (removed, or moved by another copy meanwhile).
+DiskFault removeIfStill(FileSystem& files, const fs::path& lockFile, const struct stat& seen) {
     const fs::path aside = temporaryName(lockFile, AsideMark);
-    if (files.rename(lockFile.c_str(), aside.c_str()) != 0) {
-        if (errno == ENOENT) return Removal::NotThere;  // removed or moved by another copy meanwhile
-        if (notPermitted(errno)) return Removal::NotPermitted;
-        throw systemFailure();
-    }
+    if (files.rename(lockFile.c_str(), aside.c_str()) != 0) return systemFault();
     struct stat moved {};
     if (files.lstat(aside.c_str(), &moved) == 0 && sameFile(moved, seen)) {
         files.unlink(aside.c_str());
-        return Removal::Removed;
+        return {};
     }
     putBack(files, aside, lockFile);
-    return Removal::NotThere;
+    return systemFault(ENOENT);
 }
 
 // Where another copy has moved the lock `mine` aside to look at it: its
@@ -134,22 +131,6 @@ fs::path movedAside(FileSystem& files, const fs::path& lockFile, const struct st
     return {};
 }
 
-// The errors of a folder that takes no new file at all.
-bool takesNoNewFile(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The errors of a file system that makes no hard links (FAT, many shares).
 bool makesNoLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
 
@@ -159,47 +140,45 @@ bool makesNoLinks(int error) { return error == EPERM || error == EOPNOTSUPP || e
 // clock that other locks' ages are judged by. Its own name goes with it.
 class Candidate {
 public:
-    // nullopt, with `error`, where the folder takes no file.
-    static std::optional<Candidate> make(FileSystem& files, const fs::path& lockFile, const std::string& text,
-                                         int& error) {
-        fs::path name;
-        std::optional<FileDescriptor> file = createUnderTemporaryName(files, lockFile, CandidateMark, 0644, name, error);
-        if (!file) return std::nullopt;
-        Candidate candidate(files, std::move(name), std::move(*file), text);
-        // Readable by every user whatever the umask, so that another user's
-        // copy can tell once this one is gone.
-        if (files.fchmod(candidate.file_.get(), 0644) != 0) throw systemFailure();
-        // A disk too full for its text takes no lock file either.
-        error = candidate.file_.tryWriteAt(text.data(), text.size(), 0);
-        if (error != 0) return std::nullopt;
-        return candidate;
-    }
-    Candidate(Candidate&& other) noexcept
-        : files_(other.files_), name_(std::exchange(other.name_, {})), file_(std::move(other.file_)), text_(other.text_) {}
-    Candidate& operator=(Candidate&&) = delete;
+    Candidate(FileSystem& files, const std::string& text) : files_(files), file_(files), text_(text) {}
+    Candidate(const Candidate&) = delete;
+    Candidate& operator=(const Candidate&) = delete;
     ~Candidate() {
         if (!name_.empty()) files_.unlink(name_.c_str());
     }
 
+    // Makes it beside `lockFile`.
+    DiskFault make(const fs::path& lockFile) {
+        const DiskFault fault = makeUnderTemporaryName(lockFile, CandidateMark, name_, [&](const fs::path& name) {
+            return file_.open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        });
+        if (fault) return fault;
+        // Readable by every user whatever the umask, so that another user's
+        // copy can tell once this one is gone.
+        if (files_.fchmod(file_.get(), 0644) != 0) return systemFault();
+        // A disk too full for its text takes no lock file either.
+        return file_.writeAt(text_.data(), text_.size(), 0);
+    }
+
     const fs::path& name() const { return name_; }
     FileDescriptor& file() { return file_; }
-    // Writes the text anew, and so the file's time: the file system's time now.
-    std::chrono::nanoseconds now() {
-        file_.writeAt(text_.data(), text_.size(), 0);
+    // Writes the text anew, and so the file's time: `now` is the file
+    // system's time then.
+    DiskFault now(std::chrono::nanoseconds& now) {
+        if (DiskFault fault = file_.writeAt(text_.data(), text_.size(), 0)) return fault;
         struct stat status {};
-        if (files_.fstat(file_.get(), &status) != 0) throw systemFailure();
-        return timeOf(status);
+        if (files_.fstat(file_.get(), &status) != 0) return systemFault();
+        now = timeOf(status);
+        return {};
     }
-    // Its name goes; 0 or the errno that kept it.
-    int remove() {
-        if (files_.unlink(name_.c_str()) != 0) return errno;
+    // Its name goes.
+    DiskFault remove() {
+        if (files_.unlink(name_.c_str()) != 0) return systemFault();
         name_.clear();
-        return 0;
+        return {};
     }
 
 private:
-    Candidate(FileSystem& files, fs::path name, FileDescriptor file, const std::string& text)
-        : files_(files), name_(std::move(name)), file_(std::move(file)), text_(text) {}
     FileSystem& files_;
     fs::path name_;
     FileDescriptor file_;
@@ -207,152 +186,142 @@ private:
 };
 }  // namespace
 
-ScoreFileLock ScoreFileLock::take(FileSystem& files, const std::string& path, std::chrono::milliseconds patience) {
-    ScoreFileLock lock(files, finalTarget(files, path));
+DiskFault ScoreFileLock::take(std::chrono::milliseconds patience) {
     const auto giveUp = std::chrono::steady_clock::now() + patience;
-    lock.takeLockFile(giveUp);
-    lock.lockTheFileItself(giveUp);
-    return lock;
+    if (DiskFault fault = followLinks(*files_, target_)) return fault;
+    if (DiskFault fault = takeLockFile(giveUp)) return fault;
+    return lockTheFileItself(giveUp);
 }
 
-void ScoreFileLock::takeLockFile(std::chrono::steady_clock::time_point giveUp) {
+DiskFault ScoreFileLock::takeLockFile(std::chrono::steady_clock::time_point giveUp) {
     FileSystem& files = *files_;
     const fs::path lockFile = target_.string() + ".lock";
     const std::string owner = ownerText(files);
-    int error = 0;
-    std::optional<Candidate> candidate = Candidate::make(files, lockFile, owner, error);
-    if (!candidate) {
-        if (takesNoNewFile(error)) return;
-        throw systemFailure(error);
-    }
+    Candidate candidate(files, owner);
+    if (DiskFault fault = candidate.make(lockFile)) return takesNoNewFile(systemError(fault)) ? DiskFault() : fault;
     for (int takeOvers = 0;;) {
-        if (files.link(candidate->name().c_str(), lockFile.c_str()) == 0) {
-            lockFile_ = std::move(candidate->file());
+        if (files.link(candidate.name().c_str(), lockFile.c_str()) == 0) {
+            lockFile_ = std::move(candidate.file());
             break;
         }
         if (errno != EEXIST) {
-            if (!makesNoLinks(errno)) throw systemFailure();
+            if (!makesNoLinks(errno)) return systemFault();
             // Without hard links the lock is made in its place and written
             // there: a copy killed between the two leaves a lock that says
             // nothing, judged by its age.
-            std::optional<FileDescriptor> made =
-                FileDescriptor::tryOpen(files, lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644, error);
-            if (made) {
+            DiskFault fault = lockFile_.open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+            if (!fault) {
+                fault = files.fchmod(lockFile_.get(), 0644) == 0 ? lockFile_.writeAt(owner.data(), owner.size(), 0)
+                                                                 : systemFault();
+                if (!fault) break;
                 // A lock whose text could not be written is no lock of a copy
                 // that goes on: it goes at once.
-                errno = 0;
-                const bool written = files.fchmod(made->get(), 0644) == 0 &&
-                                     files.pwrite(made->get(), owner.data(), owner.size(), 0) ==
-                                         static_cast<std::ptrdiff_t>(owner.size());
-                if (!written) {
-                    const int failed = errno != 0 ? errno : ENOSPC;
-                    files.unlink(lockFile.c_str());
-                    throw systemFailure(failed);
-                }
-                lockFile_ = std::move(made);
-                break;
+                lockFile_.close();
+                files.unlink(lockFile.c_str());
+                return fault;
             }
-            if (error != EEXIST) throw systemFailure(error);
+            if (systemError(fault) != EEXIST) return fault;
         }
 
         struct stat status {};
         if (files.lstat(lockFile.c_str(), &status) != 0) {
-            if (errno != ENOENT) throw systemFailure();
-            if (++takeOvers > MostTakeOvers) throw ScoreIoError::lockHeld();
+            if (errno != ENOENT) return systemFault();
+            if (++takeOvers > MostTakeOvers) return ScoreIoError::lockHeld();
             continue;  // gone meanwhile: try again at once
         }
-        if (!S_ISREG(status.st_mode)) throw ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NoLockFile);
-        if (isStale(files, lockFile, status, candidate->now())) {
-            const Removal removal = removeIfStill(files, lockFile, status);
-            if (removal != Removal::NotPermitted) {
-                if (++takeOvers > MostTakeOvers) throw ScoreIoError::lockHeld();
+        if (!S_ISREG(status.st_mode)) return ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NoLockFile);
+        std::chrono::nanoseconds now{};
+        if (DiskFault fault = candidate.now(now)) return fault;
+        if (isStale(files, lockFile, status, now)) {
+            const DiskFault removal = removeIfStill(files, lockFile, status);
+            if (!notPermitted(removal)) {
+                if (removal && systemError(removal) != ENOENT) return removal;
+                if (++takeOvers > MostTakeOvers) return ScoreIoError::lockHeld();
                 continue;  // try again at once
             }
             // Look again before blaming: a live lock may have come in its place.
             struct stat again {};
             if (files.lstat(lockFile.c_str(), &again) != 0 || !sameFile(again, status)) continue;
-            if (status.st_uid == files.userId()) throw ScoreIoError::folderKeepsFiles(lockFile);
-            throw ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NotRemovable);
+            if (status.st_uid == files.userId()) return ScoreIoError::folderKeepsFiles(lockFile);
+            return ScoreIoError::lockBlocked(lockFile, ScoreIoError::Obstacle::NotRemovable);
         }
         if (std::chrono::steady_clock::now() >= giveUp) {
             // A lock this copy left in a folder that keeps every file (its
             // own, seen as live) is named as what it is.
-            if (notPermitted(candidate->remove())) throw ScoreIoError::folderKeepsFiles(lockFile);
-            throw ScoreIoError::lockHeld();
+            if (notPermitted(candidate.remove())) return ScoreIoError::folderKeepsFiles(lockFile);
+            return ScoreIoError::lockHeld();
         }
         std::this_thread::sleep_for(Pause);
     }
     path_ = lockFile;
     // Where the candidate's name cannot go, neither could the lock's when
     // this copy lets go: every later change would find it in the way.
-    if (const int kept = candidate->remove(); notPermitted(kept)) throw ScoreIoError::folderKeepsFiles(lockFile);
+    if (notPermitted(candidate.remove())) return ScoreIoError::folderKeepsFiles(lockFile);
+    return {};
 }
 
-void ScoreFileLock::lockTheFileItself(std::chrono::steady_clock::time_point giveUp) {
+DiskFault ScoreFileLock::lockTheFileItself(std::chrono::steady_clock::time_point giveUp) {
     FileSystem& files = *files_;
     for (;;) {
-        int error = 0;
-        std::optional<FileDescriptor> file = FileDescriptor::tryOpen(files, target_.c_str(), O_RDONLY, 0, error);
-        if (!file) return;  // nothing to lock yet, or nothing this copy may open
-        while (retryInterrupted([&] { return files.flock(file->get(), LOCK_EX | LOCK_NB); }) != 0) {
-            if (errno != EWOULDBLOCK) return;  // a file system without native locks
-            if (std::chrono::steady_clock::now() >= giveUp) throw ScoreIoError::lockHeld();
+        FileDescriptor file(files);
+        if (file.open(target_.c_str(), O_RDONLY)) return {};  // nothing to lock yet, or nothing this copy may open
+        while (retryInterrupted([&] { return files.flock(file.get(), LOCK_EX | LOCK_NB); }) != 0) {
+            if (errno != EWOULDBLOCK) return {};  // a file system without native locks
+            if (std::chrono::steady_clock::now() >= giveUp) return ScoreIoError::lockHeld();
             std::this_thread::sleep_for(Pause);
         }
         // A save of the copy that held it may have put a new file in its
         // place meanwhile: that one is locked then. Whatever stands there,
         // the wait ends with the patience.
         struct stat locked {}, named {};
-        if (files.fstat(file->get(), &locked) == 0 && files.lstat(target_.c_str(), &named) == 0 &&
+        if (files.fstat(file.get(), &locked) == 0 && files.lstat(target_.c_str(), &named) == 0 &&
             locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
             fileLocked_ = std::move(file);
-            return;
+            return {};
         }
-        if (std::chrono::steady_clock::now() >= giveUp) throw ScoreIoError::lockHeld();
+        if (std::chrono::steady_clock::now() >= giveUp) return ScoreIoError::lockHeld();
         std::this_thread::sleep_for(Pause);
     }
 }
 
-void ScoreFileLock::confirm() const {
-    if (!lockFile_) return;
+DiskFault ScoreFileLock::confirm() const {
+    if (!lockFile_.isOpen()) return {};
     struct stat mine {}, named {};
-    if (files_->fstat(lockFile_->get(), &mine) != 0 || files_->lstat(path_.c_str(), &named) != 0 ||
+    if (files_->fstat(lockFile_.get(), &mine) != 0 || files_->lstat(path_.c_str(), &named) != 0 ||
         !sameFile(mine, named))
-        throw ScoreIoError::lockHeld();
+        return ScoreIoError::lockHeld();
+    return {};
 }
 
 ScoreFileLock::~ScoreFileLock() {
     struct stat mine {};
-    if (!lockFile_ || path_.empty() || files_->fstat(lockFile_->get(), &mine) != 0) return;
+    if (!lockFile_.isOpen() || path_.empty() || files_->fstat(lockFile_.get(), &mine) != 0) return;
     FileSystem& files = *files_;
     // Another copy may be looking at this lock moved aside: it puts it back
     // in a moment (or removes it, where another lock took the name), and it
     // goes from there. A lock in neither place at two looks in a row was
     // taken over, and the lock's name is left alone.
     const auto giveUp = std::chrono::steady_clock::now() + StaleAfter / 30;
-    try {
-        for (int lookedInVain = 0; lookedInVain < 2;) {
-            struct stat named {};
-            if (files.lstat(path_.c_str(), &named) == 0 && sameFile(mine, named)) {
-                const Removal removal = removeIfStill(files, path_, mine);
-                if (removal != Removal::NotThere) return;
-                lookedInVain = 0;
-                continue;
-            }
-            const fs::path aside = movedAside(files, path_, mine);
-            if (aside.empty()) {
-                ++lookedInVain;
-                continue;
-            }
+    for (int lookedInVain = 0; lookedInVain < 2;) {
+        struct stat named {};
+        if (files.lstat(path_.c_str(), &named) == 0 && sameFile(mine, named)) {
+            // Removed, or it cannot be: a lock that stays goes stale, and
+            // another copy takes it over.
+            if (systemError(removeIfStill(files, path_, mine)) != ENOENT) return;
             lookedInVain = 0;
-            // One that stays aside belongs to a copy that went meanwhile.
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                files.unlink(aside.c_str());
-                return;
-            }
-            std::this_thread::sleep_for(Pause);
+            continue;
         }
-    } catch (const ScoreIoError&) {
-        // A lock that cannot be removed goes stale, and another copy takes it over.
+        const fs::path aside = movedAside(files, path_, mine);
+        if (aside.empty()) {
+            ++lookedInVain;
+            continue;
+        }
+        lookedInVain = 0;
+        // One that stays aside belongs to a copy that went meanwhile.
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            files.unlink(aside.c_str());
+            return;
+        }
+        std::this_thread::sleep_for(Pause);
     }
 }

@@ -14,63 +14,64 @@ namespace {
 constexpr std::chrono::milliseconds LockPatience{250};
 }  // namespace
 
-template <typename Work>
-auto ScoreStore::during(ScoreIoError::Step step, Work work) const {
-    try {
-        return work();
-    } catch (ScoreIoError& error) {
-        if (error.step() == ScoreIoError::Step::Unknown) error.during(step, path_);
-        throw;
-    }
+void ScoreStore::raise(DiskFault fault, ScoreIoError::Step step) const {
+    if (!fault) return;
+    if (fault->step() == ScoreIoError::Step::Unknown) fault->during(step, path_);
+    throw std::move(*fault);
 }
 
 ScoreFileAccess ScoreStore::probe() const {
-    return during(ScoreIoError::Step::Reading, [&] { return probeFile(*files_, path_); });
+    ScoreFileAccess access{};
+    raise(probeFile(*files_, path_, access), ScoreIoError::Step::Reading);
+    return access;
 }
 
-bool ScoreStore::readTable(ScoreTable& table, const std::filesystem::path& path) const {
-    return during(ScoreIoError::Step::Reading, [&] {
-        std::vector<std::uint8_t> content;
-        bool found = false;
-        try {
-            found = readFile(*files_, path, ScoreFileSize, content);
-        } catch (const ScoreIoError&) {
-            decodeScores(content, table);  // what was read before the failure
-            throw;
-        }
-        if (!found) return false;
-        // A file cut short, as an interrupted save of another program may
-        // leave it: what it lacks counts as default entries, so that a win
-        // can still be judged and stored against the records it has.
-        table.setAllDefault();
-        const DecodedScores decoded = decodeScores(content, table);
-        if (!decoded.whole) throw ScoreIoError::shortRead();
-        if (decoded.damaged) throw ScoreIoError::damaged();
-        return true;
-    });
+bool ScoreStore::readTable(ScoreTable& table, const std::filesystem::path& path, ScoreFileFlaw& flaw) const {
+    std::vector<std::uint8_t> content;
+    const DiskFault fault = readFile(*files_, path, ScoreFileSize, content);
+    if (systemError(fault) == ENOENT) return false;
+    if (fault) {
+        decodeScores(content, table);  // what was read before the failure
+        raise(fault, ScoreIoError::Step::Reading);
+    }
+    // A file cut short, as an interrupted save of another program may
+    // leave it: what it lacks counts as default entries, so that a win can
+    // still be judged and stored against the records it has.
+    table.setAllDefault();
+    const DecodedScores decoded = decodeScores(content, table);
+    flaw = !decoded.whole ? ScoreFileFlaw::CutShort : decoded.damaged ? ScoreFileFlaw::Damaged : ScoreFileFlaw::None;
+    return true;
 }
 
 // Where no lock can be had at all the change goes on, as it did before locks
 // were; the change says so.
 ScoreFileLock ScoreStore::lockForChange() const {
-    return during(ScoreIoError::Step::Writing, [&] { return ScoreFileLock::take(*files_, path_, LockPatience); });
+    ScoreFileLock lock(*files_, path_);
+    raise(lock.take(LockPatience), ScoreIoError::Step::Writing);
+    return lock;
 }
 
-void ScoreStore::LoadScores(ScoreTable& table) const {
-    if (readTable(table, path_)) return;
-    try {
-        // Made anew under the lock, and only if no other copy made it meanwhile.
-        const ScoreFileLock lock = lockForChange();
-        if (!readTable(table, lock.target())) resetUnder(lock, table);
-    } catch (const ScoreIoError& error) {
-        if (error.kind() != ScoreIoError::Kind::LockHeld) throw;
+ScoreFileFlaw ScoreStore::LoadScores(ScoreTable& table) const {
+    ScoreFileFlaw flaw = ScoreFileFlaw::None;
+    if (readTable(table, path_, flaw)) return flaw;
+    // Made anew under the lock, and only if no other copy made it meanwhile.
+    ScoreFileLock lock(*files_, path_);
+    DiskFault fault = lock.take(LockPatience);
+    if (!fault && !readTable(table, lock.target(), flaw)) fault = resetUnder(lock, table);
+    if (fault && fault->kind() == ScoreIoError::Kind::LockHeld)
         table.setAllDefault();  // the copy that holds the lock is making the file
-    }
+    else
+        raise(fault, ScoreIoError::Step::Writing);
+    return flaw;
 }
 
-void ScoreStore::SaveScores(const ScoreTable& table) const { saveUnder(lockForChange(), table); }
+void ScoreStore::SaveScores(const ScoreTable& table) const {
+    raise(saveUnder(lockForChange(), table), ScoreIoError::Step::Writing);
+}
 
-void ScoreStore::ResetScores(ScoreTable& table) const { resetUnder(lockForChange(), table); }
+void ScoreStore::ResetScores(ScoreTable& table) const {
+    raise(resetUnder(lockForChange(), table), ScoreIoError::Step::Writing);
+}
 
 ScoreChange ScoreStore::storeEntries(ScoreTable& table, std::span<const WonTime> won, std::string_view name) const {
     const ScoreFileLock lock = lockForChange();
@@ -83,33 +84,29 @@ ScoreChange ScoreStore::storeEntries(ScoreTable& table, std::span<const WonTime>
         entry.setName(name);
         ++stored;
     }
-    if (stored > 0) saveUnder(lock, table);
+    if (stored > 0) raise(saveUnder(lock, table), ScoreIoError::Step::Writing);
     return {stored, !lock.held()};
 }
 
 ScoreChange ScoreStore::clearScores(ScoreTable& table) const {
     const ScoreFileLock lock = lockForChange();
     loadForChange(lock, table);
-    resetUnder(lock, table);
+    raise(resetUnder(lock, table), ScoreIoError::Step::Writing);
     return {0, !lock.held()};
 }
 
 // A file cut short or damaged is no reason to refuse a change, whose save
 // makes the file whole and sound again.
 void ScoreStore::loadForChange(const ScoreFileLock& lock, ScoreTable& table) const {
-    try {
-        if (!readTable(table, lock.target())) table.setAllDefault();
-    } catch (const ScoreIoError& error) {
-        if (error.kind() != ScoreIoError::Kind::ShortRead && error.kind() != ScoreIoError::Kind::Damaged) throw;
-    }
+    ScoreFileFlaw mended{};
+    if (!readTable(table, lock.target(), mended)) table.setAllDefault();
 }
 
-void ScoreStore::saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const {
-    const auto bytes = encodeScores(table);
-    during(ScoreIoError::Step::Writing, [&] { replaceContent(lock, bytes, RecordSize); });
+DiskFault ScoreStore::saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const {
+    return replaceContent(lock, encodeScores(table), RecordSize);
 }
 
-void ScoreStore::resetUnder(const ScoreFileLock& lock, ScoreTable& table) const {
+DiskFault ScoreStore::resetUnder(const ScoreFileLock& lock, ScoreTable& table) const {
     table.setAllDefault();
-    saveUnder(lock, table);
+    return saveUnder(lock, table);
 }

@@ -29,6 +29,11 @@ struct ScoreChange {
     bool unlocked = false;
 };
 
+// What a load found wrong with a file it could read, for the window to say:
+// cut short (code 100's box), or holding entries no game wrote (104's; see
+// ScoreIoError::damaged).
+enum class ScoreFileFlaw { None, CutShort, Damaged };
+
 // Failures are raised as ScoreIoError. No operation waits more than a
 // moment for a lock another copy of the game holds.
 class ScoreStore {
@@ -46,11 +51,10 @@ public:
     // file another copy keeps locked meanwhile is being made by that copy,
     // and the table takes the default entries. Any other failure is raised
     // after the records read before it have been taken. A file shorter than
-    // 1280 bytes raises code 100, with the records past its end as default
+    // 1280 bytes is CutShort, with the records past its end as default
     // entries and the one it cuts holding the bytes it has. Entries no game
-    // wrote (see ScoreIoError::damaged) become default entries and raise
-    // code 104.
-    void LoadScores(ScoreTable& table) const;
+    // wrote become default entries: Damaged.
+    ScoreFileFlaw LoadScores(ScoreTable& table) const;
 
     // Writes the whole table as the file.
     void SaveScores(const ScoreTable& table) const;
@@ -81,16 +85,15 @@ public:
 private:
     ScoreFileLock lockForChange() const;
     void loadForChange(const ScoreFileLock& lock, ScoreTable& table) const;
-    void saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const;
-    void resetUnder(const ScoreFileLock& lock, ScoreTable& table) const;
+    DiskFault saveUnder(const ScoreFileLock& lock, const ScoreTable& table) const;
+    DiskFault resetUnder(const ScoreFileLock& lock, ScoreTable& table) const;
     // Reads the file at `path` (this store's, or under a lock the one the
-    // lock found at the end of any links) into the table; false for a
-    // missing file.
-    bool readTable(ScoreTable& table, const std::filesystem::path& path) const;
-    // Runs `work`, a failure in which says what the game was doing with
-    // which file, unless a step within said so first.
-    template <typename Work>
-    auto during(ScoreIoError::Step step, Work work) const;
+    // lock found at the end of any links) into the table, and says what was
+    // wrong with it; false for a missing file.
+    bool readTable(ScoreTable& table, const std::filesystem::path& path, ScoreFileFlaw& flaw) const;
+    // Raises what stopped a step, saying what the game was doing with which
+    // file, unless the step said so first.
+    void raise(DiskFault fault, ScoreIoError::Step step) const;
 
     std::string path_;
     FileSystem* files_;  // a pointer, so that a store can be assigned

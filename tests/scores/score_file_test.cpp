@@ -130,11 +130,11 @@ TEST_F(ScoreFile, RecordsLieInTheOrderOfSizeThenMineCount) {
     for (const auto& l : lines) EXPECT_EQ(scoreLine(l.sizeIndex, l.mineStep, table(l.sizeIndex, l.mineStep)), l.line);
 }
 
-TEST_F(ScoreFile, AShortFileLoadsUpToItsEndAndFailsWithCode100) {
+TEST_F(ScoreFile, AShortFileLoadsUpToItsEndAndIsSaidToBeCutShort) {
     writeFile(scorePath, countingBytes(1279));
     ScoreTable table;
     for (std::size_t n = 0; n < RecordCount; ++n) table.record(n).bytes.fill(0xAA);
-    expectFailure([&] { store.LoadScores(table); }, 100);
+    EXPECT_EQ(store.LoadScores(table), ScoreFileFlaw::CutShort);
     const Bytes file = countingBytes(1279);
     for (std::size_t n = 0; n < 63; ++n) EXPECT_EQ(recordOf(table, n), Bytes(file.begin() + 20 * n, file.begin() + 20 * n + 20));
     Bytes last(file.begin() + 1260, file.end());
@@ -461,7 +461,7 @@ TEST_F(ScoreFile, AChangeReadsTheFileAsItIsNowAndHoldsTheLockThroughItsSave) {
 TEST_F(ScoreFile, ClearingCompletesAFileCutShort) {
     writeFile(scorePath, countingBytes(700));
     ScoreTable table;
-    expectFailure([&] { store.LoadScores(table); }, 100);
+    EXPECT_EQ(store.LoadScores(table), ScoreFileFlaw::CutShort);
     store.clearScores(table);
     const Bytes file = fileBytes(scorePath);
     ASSERT_EQ(file.size(), 1280u);
@@ -475,7 +475,7 @@ TEST_F(ScoreFile, AStoreCompletesAShortFileKeepingEveryRecordItHad) {
         const Bytes old = countingBytes(size);
         writeFile(scorePath, old);
         ScoreTable table;  // all zero bytes, as at the start of the program
-        expectFailure([&] { store.LoadScores(table); }, 100);
+        EXPECT_EQ(store.LoadScores(table), ScoreFileFlaw::CutShort);
         EXPECT_EQ(table(6, 15).time(), size == 0 ? 9999 : timeAt(old, 1260))
             << "what the file lacks counts as a default entry, a record cut short keeps what it has";
         EXPECT_EQ(table(6, 14).time(), size == 0 ? 9999 : timeAt(old, 1240));
@@ -719,7 +719,7 @@ TEST_F(ScoreFile, ImpossibleEntriesCountAsEmptyAndTheNextStoreMendsTheFile) {
         SCOPED_TRACE(c.name);
         writeFile(scorePath, c.file);
         ScoreTable table;
-        expectFailure([&] { store.LoadScores(table); }, 104);
+        EXPECT_EQ(store.LoadScores(table), ScoreFileFlaw::Damaged);
         for (std::size_t n = 0; n < RecordCount; ++n)
             EXPECT_EQ(recordOf(table, n), c.impossible.count(n) ? DefaultRecord : Bytes(c.file.begin() + n * RecordSize, c.file.begin() + (n + 1) * RecordSize)) << n;
 
@@ -732,7 +732,7 @@ TEST_F(ScoreFile, ImpossibleEntriesCountAsEmptyAndTheNextStoreMendsTheFile) {
             const Bytes record(file.begin() + n * RecordSize, file.begin() + (n + 1) * RecordSize);
             EXPECT_EQ(record, c.impossible.count(n) ? DefaultRecord : Bytes(c.file.begin() + n * RecordSize, c.file.begin() + (n + 1) * RecordSize)) << n;
         }
-        EXPECT_NO_THROW(store.LoadScores(table)) << "the file is sound again";
+        EXPECT_EQ(store.LoadScores(table), ScoreFileFlaw::None) << "the file is sound again";
     }
     // One record of zero bytes among sound ones could be a win in no time
     // by a nameless player: it stays.
@@ -740,7 +740,7 @@ TEST_F(ScoreFile, ImpossibleEntriesCountAsEmptyAndTheNextStoreMendsTheFile) {
     std::fill_n(oneZeroRecord.begin() + 7 * RecordSize, RecordSize, 0);
     writeFile(scorePath, oneZeroRecord);
     ScoreTable table;
-    EXPECT_NO_THROW(store.LoadScores(table));
+    EXPECT_EQ(store.LoadScores(table), ScoreFileFlaw::None);
     EXPECT_EQ(table.record(7).time(), 0);
 }
 

@@ -12,9 +12,12 @@
 #include <unistd.h>
 
 // The file's lock as another copy of the game holds it (one stopped in a
-// debugger, say), until it goes.
+// debugger, say), until it goes; where it cannot be had, what stopped it is
+// raised, as a store raises it.
 inline ScoreFileLock lockHeldByAnotherCopy(const std::string& scorePath, FileSystem& files = systemFileSystem()) {
-    return ScoreFileLock::take(files, scorePath, std::chrono::milliseconds(0));
+    ScoreFileLock lock(files, scorePath);
+    if (DiskFault fault = lock.take(std::chrono::milliseconds(0))) throw std::move(*fault);
+    return lock;
 }
 
 // What a lock file of the process `processId` of this machine (or `host`),
