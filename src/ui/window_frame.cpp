@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <QWidget>
 #include <QWindow>
@@ -25,19 +26,30 @@ void showAnew(QWidget& window) {
         }
 }
 
-// On Wayland a compositor's frame or window menu (KWin's) may still ask for
-// states the window cannot take, whatever its flags say: nothing tells a
-// Wayland compositor which buttons a window has.
-// A compositor that has maximised a window ends the program if the window's
-// next frame does not fill the configured size, and some never let it go
-// back without such a frame. This window keeps its size: it draws nothing
-// more in such a state, and leaves it by being shown anew, which starts it
-// in the normal state.
+// On Wayland a compositor's frame, window menu or keys (KWin's menu,
+// weston's keys) may still ask for states the window cannot take, whatever
+// its flags say: nothing tells a Wayland compositor which buttons a window
+// has. The window keeps its size and asks at once to leave such a state as
+// the same window, which keeps its place, the windows it owns beside it and
+// the states the player gave it (keep above). A compositor takes a state
+// from the first frame after its configure: the window draws one in the
+// full-screen state, which may be smaller than the screen, before it asks,
+// and one once it is back. A maximised window must fill the configured size
+// (weston ends the program whose frame does not), so it draws nothing there;
+// a compositor that lets it go only after such a frame (weston) gets it
+// shown anew after a moment, which starts it in the normal state where the
+// compositor places it.
 class FrameStateKeeper : public QObject {
 public:
     FrameStateKeeper(QWidget& window, FrameButtons buttons) : QObject(&window), window_(window), buttons_(buttons) {
         window.installEventFilter(this);
         watch();
+        stillHeld_.setSingleShot(true);
+        stillHeld_.setInterval(1000);
+        connect(&stillHeld_, &QTimer::timeout, this, [this] {
+            if (window_.isVisible()) showAnew(window_);
+            window_.setUpdatesEnabled(true);
+        });
     }
 
 protected:
@@ -50,17 +62,25 @@ protected:
                 event->ignore();
                 return true;
             }
-        } else if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
-                   native_->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-            window_.setUpdatesEnabled(false);
-            // Not while Qt is still taking the compositor's state as its own.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    showAnew(window_);
-                    window_.setUpdatesEnabled(true);
-                },
-                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+            const Qt::WindowStates states = native_->windowStates();
+            if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                const bool maximised = states & Qt::WindowMaximized;
+                if (maximised) window_.setUpdatesEnabled(false);
+                // Not while Qt is still taking the compositor's state as its own.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, maximised] {
+                        if (!maximised) window_.repaint();
+                        window_.setWindowState(Qt::WindowNoState);
+                    },
+                    Qt::QueuedConnection);
+                stillHeld_.start();
+            } else if (stillHeld_.isActive()) {
+                stillHeld_.stop();
+                window_.setUpdatesEnabled(true);
+                window_.update();
+            }
         }
         return false;
     }
@@ -78,6 +98,7 @@ private:
     QWidget& window_;
     FrameButtons buttons_;
     QPointer<QWindow> native_;
+    QTimer stillHeld_;  // runs while the window waits to leave such a state
 };
 
 void keepFrameButtons(QWidget& window, FrameButtons buttons) {

@@ -15,9 +15,10 @@ enum class FrameButtons {
 // so window managers add every button they have, and it allows resizing,
 // which lets them offer to maximise a window of fixed size. On Wayland,
 // where the compositor leaves the frames to the program, the game draws the
-// frame itself with these buttons (see drawn_frame.h); and wherever a frame
-// or window menu puts the window into a maximised or full-screen state, it
-// comes back at its size.
+// frame itself with these buttons (see drawn_frame.h); and wherever a frame,
+// window menu or key puts the window into a maximised or full-screen state,
+// it comes back at its size, in its place where the compositor lets it go
+// there.
 void setFrameButtons(QWidget& window, FrameButtons buttons);
 
 // Tells X11 window managers, each time `window` is shown, that it belongs

@@ -6,6 +6,7 @@
 // game draws them with the window's own buttons only; KWin draws its own;
 // openbox minimises a window with its owner.
 #include "nested_desktop.h"
+#include "qt_printers.h"
 #include "won_game.h"
 
 #include <QRegularExpression>
@@ -88,6 +89,17 @@ protected:
         xdotool({"mousemove", QString::number(board_.x() - 4), QString::number(board_.y() + 200)});
         QThread::msleep(500);  // until the compositor has passed it on
     }
+    // Waits until the game's Wayland traffic (WAYLAND_DEBUG=client) shows
+    // what is asked for, from `from` on; the traffic, read so far.
+    bool trafficShows(const QRegularExpression& wanted, qsizetype from = 0) {
+        game->process().setReadChannel(QProcess::StandardError);
+        return waitFor([&] {
+            game->process().waitForReadyRead(100);
+            traffic += game->process().readAllStandardError();
+            return wanted.match(traffic, from).hasMatch();
+        });
+    }
+    QString traffic;
 
 private:
     QRgb border_ = 0;
@@ -96,6 +108,7 @@ private:
 
 using KWin = DesktopTest;
 using WindowMenu = DrawnFrames;
+using CompositorKeys = DrawnFrames;
 using Openbox = DesktopTest;
 
 // What xprop says of a window's state for the window manager.
@@ -165,18 +178,12 @@ TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
     const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main);
     const QPoint title = main->corner + QPoint(60, 13);
-    QString traffic;
     const QRegularExpression rightPress(R"(wl_pointer@\d+\.button\((\d+), \d+, 273, 1\))"),
         menuAsked(R"(-> xdg_toplevel@\d+\.show_window_menu\(wl_seat@\d+, (\d+), (\d+), (\d+)\))");
     xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "mousedown", "3"});
     // Held until the game has asked: the compositor takes the request only
     // with the serial of the press that brought it.
-    game->process().setReadChannel(QProcess::StandardError);
-    const bool asked = waitFor([&] {
-        game->process().waitForReadyRead(100);
-        traffic += game->process().readAllStandardError();
-        return menuAsked.match(traffic).hasMatch();
-    });
+    const bool asked = trafficShows(menuAsked);
     xdotool({"mouseup", "3"});
     ASSERT_TRUE(asked) << "no show_window_menu in " << traffic.right(3000).toStdString();
     const QRegularExpressionMatch request = menuAsked.match(traffic);
@@ -190,11 +197,51 @@ TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
     EXPECT_EQ(frameOfWidth(MainWidth)->corner, main->corner) << "and nothing moved";
 }
 
+// weston's keys put any window in full screen (Super+Shift+F) or maximise it
+// (Super+Shift+M); mutter maximises no window of fixed size and has no key
+// for full screen.
+TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseShowsItAnew) {
+    if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed";
+    findBorder();
+    std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
+    ASSERT_TRUE(main);
+    drag(main->corner + QPoint(40, 13), QPoint(30, 80));  // the player's place for it
+    main = frameOfWidth(MainWidth);
+    ASSERT_TRUE(main);
+    const QRegularExpression newWindow("-> xdg_surface@\\d+\\.get_toplevel\\(");
+    const auto keysThenTraffic = [&](const QString& keys, const QString& wanted) {
+        focusMainWindow();
+        trafficShows(QRegularExpression("$"));  // read up to now
+        const qsizetype before = traffic.size();
+        xdotool({"key", keys});
+        const bool shown = trafficShows(QRegularExpression(wanted), before);
+        EXPECT_TRUE(shown) << traffic.mid(before, 3000).toStdString();
+        return shown;
+    };
+
+    // Left as the same window, which the compositor lets go in its place.
+    ASSERT_TRUE(keysThenTraffic("super+shift+f", "-> xdg_toplevel@\\d+\\.unset_fullscreen\\(\\)[\\s\\S]*"
+                                                 "xdg_toplevel@\\d+\\.configure\\(0, 0, array\\[4\\]\\)"));
+    EXPECT_TRUE(waitFor([&] {
+        const std::optional<DrawnFrame> now = frameOfWidth(MainWidth);
+        return now && now->corner == main->corner;
+    })) << "back in its place";
+    EXPECT_EQ(traffic.count(newWindow), 1) << "not shown anew";
+
+    // weston lets a maximised window go only after a frame that fills the
+    // screen, which a window of fixed size cannot draw: it is shown anew.
+    ASSERT_TRUE(keysThenTraffic("super+shift+m",
+                                "-> xdg_toplevel@\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
+    EXPECT_TRUE(frameOfWidth(MainWidth)) << "at its size";
+    EXPECT_EQ(game->process().state(), QProcess::Running) << "weston ends a program whose maximised frame is too small";
+}
+
 const auto desktopName = [](const testing::TestParamInfo<Desktop>& info) {
     return std::string(info.param == Desktop::Weston ? "Weston" : "Mutter");
 };
 INSTANTIATE_TEST_SUITE_P(Desktops, DrawnFrames, testing::Values(Desktop::Weston, Desktop::Mutter), desktopName);
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowMenu, testing::Values(Desktop::Weston, Desktop::Mutter), desktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, CompositorKeys, testing::Values(Desktop::Weston), desktopName);
 
 TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndReachable) {
     if (!startOn(Desktop::KWin)) GTEST_SKIP() << "KWin is not installed";
@@ -204,19 +251,27 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
     ASSERT_TRUE(main);
     EXPECT_FALSE(main->maximizable);
     EXPECT_EQ(desktop->kwinWindow("Highscore")->transientFor, "Quaderfeld");
-    const QRect scoresFrame = desktop->kwinWindow("Highscore")->frame;
 
-    // The window menu's full screen on the main window.
-    desktop->kwinDo("Quaderfeld", "workspace.activeClient = c; c.fullScreen = true");
-    QThread::msleep(1000);
-    ASSERT_TRUE(waitFor([&] {
-        const auto now = desktop->kwinWindow("Quaderfeld");
-        return now && !now->fullScreen && now->frame == main->frame;
-    })) << "back in its place";
+    // The player puts the main window in a corner and keeps it above the
+    // others, then chooses full screen from the window menu.
+    const QRect placed = main->frame.translated(QPoint(20, 10) - main->frame.topLeft());
+    desktop->kwinDo("Quaderfeld", QString("c.frameGeometry = {x: %1, y: %2, width: %3, height: %4}; c.keepAbove = true")
+                                      .arg(placed.x())
+                                      .arg(placed.y())
+                                      .arg(placed.width())
+                                      .arg(placed.height()));
+    ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Quaderfeld")->frame == placed; }));
+    const QPoint scoresOffset = desktop->kwinWindow("Highscore")->frame.topLeft() - placed.topLeft();
+    ASSERT_TRUE(desktop->kwinDo("Quaderfeld", "workspace.activeClient = c; c.fullScreen = true", "fullScreenChanged",
+                                "!c.fullScreen"))
+        << "full screen, and left again as the same window";
+    const auto after = desktop->kwinWindow("Quaderfeld");
+    EXPECT_EQ(after->frame, placed) << "in its place";
+    EXPECT_TRUE(after->keepAbove) << "still kept above the others";
     const auto scores = desktop->kwinWindow("Highscore");
     ASSERT_TRUE(scores);
     EXPECT_EQ(scores->transientFor, "Quaderfeld") << "still owned, so above it";
-    EXPECT_EQ(scores->frame, scoresFrame);
+    EXPECT_EQ(scores->frame.topLeft() - after->frame.topLeft(), scoresOffset) << "where it was beside its owner";
 
     // Each owned window minimised from its frame comes back through the menu.
     desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");

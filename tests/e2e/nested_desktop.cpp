@@ -85,7 +85,7 @@ NestedDesktop::NestedDesktop(Desktop desktop) : desktop_(desktop) {
         compositor_.start(copy, {"--x11-display", qEnvironmentVariable("DISPLAY"), "--width", "1280", "--height", "1024",
                                  "--socket", SocketName});
         started_ = compositor_.waitForStarted(10000) && socketShows() &&
-                   waitFor([&] { return !runKWinScript("print('ready');").isNull(); });
+                   waitFor([&] { return runKWinScript("print('ready');").has_value(); });
         break;
     }
     case Desktop::Openbox:
@@ -111,14 +111,16 @@ QStringList NestedDesktop::clientEnvironment() const {
 }
 
 // Loads, runs and unloads a script; what it printed, without KWin's "js: "
-// marks, or a null string where it did not run to its end.
-QString NestedDesktop::runKWinScript(const QString& body) {
+// marks, or nothing where it did not come to its end: the script's last
+// line, or where it calls done() itself, that call.
+std::optional<QString> NestedDesktop::runKWinScript(const QString& body, bool callsDone) {
     const QString name = QString("quaderfeld%1").arg(++scripts_);
     const QString end = "end of " + name;
     const QString path = runtimeFolder_.filePath(name + ".js");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write((body + QString("\nprint('%1');\n").arg(end)).toUtf8());
+    file.write((QString("function done() { print('%1'); }\n").arg(end) + body + (callsDone ? "" : "\ndone();\n"))
+                   .toUtf8());
     file.close();
     const auto send = [&](const QString& object, const QString& method, const QStringList& arguments = {}) {
         QProcess dbus;
@@ -156,14 +158,14 @@ var windows = workspace.clientList();
 for (var i = 0; i < windows.length; i++) {
     var c = windows[i], g = c.frameGeometry;
     print([c.caption, g.x, g.y, g.width, g.height, c.transientFor ? c.transientFor.caption : "",
-           c.minimized, c.fullScreen, c.maximizable, c.active].join("|"));
-})");
+           c.minimized, c.fullScreen, c.maximizable, c.active, c.keepAbove].join("|"));
+})").value_or(QString());
     std::vector<KWinWindow> windows;
     for (const QString& line : printed.split('\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split('|');
-        if (f.size() != 10) continue;
+        if (f.size() != 11) continue;
         windows.push_back({f[0], QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt()), f[5], f[6] == "true",
-                           f[7] == "true", f[8] == "true", f[9] == "true"});
+                           f[7] == "true", f[8] == "true", f[9] == "true", f[10] == "true"});
     }
     return windows;
 }
@@ -174,14 +176,19 @@ std::optional<NestedDesktop::KWinWindow> NestedDesktop::kwinWindow(const QString
     return std::nullopt;
 }
 
-void NestedDesktop::kwinDo(const QString& caption, const QString& statement) {
-    runKWinScript(QString(R"(
+bool NestedDesktop::kwinDo(const QString& caption, const QString& statement, const QString& signal,
+                           const QString& condition) {
+    const QString awaited =
+        signal.isEmpty() ? "" : QString("c.%1.connect(function () { if (%2) done(); });").arg(signal, condition);
+    return runKWinScript(QString(R"(
 var windows = workspace.clientList();
 for (var i = 0; i < windows.length; i++) {
     var c = windows[i];
-    if (c.caption == "%1") { %2; }
+    if (c.caption == "%1") { %2 %3; }
 })")
-                      .arg(caption, statement));
+                              .arg(caption, awaited, statement),
+                         !signal.isEmpty())
+        .has_value();
 }
 
 namespace {

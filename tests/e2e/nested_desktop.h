@@ -34,16 +34,19 @@ public:
         QString caption;
         QRect frame;
         QString transientFor;  // the owner's caption; empty for none
-        bool minimized, fullScreen, maximizable, active;
+        bool minimized, fullScreen, maximizable, active, keepAbove;
     };
     std::vector<KWinWindow> kwinWindows();
     std::optional<KWinWindow> kwinWindow(const QString& caption);
     // Runs a statement on the window with this caption (`c`), as KWin's
-    // window menu or task bar would: "c.minimized = true", say.
-    void kwinDo(const QString& caption, const QString& statement);
+    // window menu or task bar would: "c.minimized = true", say. Given one of
+    // the window's signals, waits until it comes with the condition true
+    // ("fullScreenChanged", "!c.fullScreen"); false where it did not.
+    bool kwinDo(const QString& caption, const QString& statement, const QString& signal = {},
+                const QString& condition = "true");
 
 private:
-    QString runKWinScript(const QString& body);
+    std::optional<QString> runKWinScript(const QString& body, bool callsDone = false);
 
     Desktop desktop_;
     QTemporaryDir runtimeFolder_;
