@@ -134,6 +134,13 @@ fs::path movedAside(FileSystem& files, const fs::path& lockFile, const struct st
 // The errors of a file system that makes no hard links (FAT, many shares).
 bool makesNoLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
 
+// Gives a lock file its text, readable by every user whatever the umask, so
+// that another user's copy can tell once its holder is gone.
+DiskFault writeLockText(const FileDescriptor& file, const std::string& text) {
+    if (file.files().fchmod(file.get(), 0644) != 0) return systemFault();
+    return file.writeAt(text.data(), text.size(), 0);
+}
+
 // The lock file this copy would place, written whole under a name of its
 // own beside the lock, so that the lock says who holds it from the moment
 // it has its name. Its time, which each wait renews, is the file system's
@@ -152,12 +159,8 @@ public:
         const DiskFault fault = makeUnderTemporaryName(lockFile, CandidateMark, name_, [&](const fs::path& name) {
             return file_.open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
         });
-        if (fault) return fault;
-        // Readable by every user whatever the umask, so that another user's
-        // copy can tell once this one is gone.
-        if (files_.fchmod(file_.get(), 0644) != 0) return systemFault();
         // A disk too full for its text takes no lock file either.
-        return file_.writeAt(text_.data(), text_.size(), 0);
+        return fault ? fault : writeLockText(file_, text_);
     }
 
     const fs::path& name() const { return name_; }
@@ -211,8 +214,7 @@ DiskFault ScoreFileLock::takeLockFile(std::chrono::steady_clock::time_point give
             // nothing, judged by its age.
             DiskFault fault = lockFile_.open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
             if (!fault) {
-                fault = files.fchmod(lockFile_.get(), 0644) == 0 ? lockFile_.writeAt(owner.data(), owner.size(), 0)
-                                                                 : systemFault();
+                fault = writeLockText(lockFile_, owner);
                 if (!fault) break;
                 // A lock whose text could not be written is no lock of a copy
                 // that goes on: it goes at once.
