@@ -42,25 +42,20 @@ bool compositorOffersFrames() { return true; }
 // serial of the press, which only Qt's connection knows. Qt hands out the
 // window's xdg_toplevel, the seat and the latest input's serial (the
 // press's while the button is down) through its platform interface.
-bool showCompositorWindowMenu(QWindow& window, QPoint position) {
+void showCompositorWindowMenu(QWindow& window, QPoint position) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (QGuiApplication::platformName() != QLatin1String("wayland") || !native || !window.handle()) return false;
+    if (QGuiApplication::platformName() != QLatin1String("wayland") || !native || !window.handle()) return;
     auto* toplevel = static_cast<wl_proxy*>(native->nativeResourceForWindow("xdg_toplevel", &window));
     auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
     const auto serial =
         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(native->nativeResourceForIntegration("serial")));
-    if (!toplevel || !seat) return false;
+    if (!toplevel || !seat) return;
     // xdg_toplevel.show_window_menu(seat, serial, x, y): request 4 of the
     // stable xdg-shell protocol, whose numbers never change.
     constexpr std::uint32_t ShowWindowMenu = 4;
     wl_proxy_marshal_flags(toplevel, ShowWindowMenu, nullptr, wl_proxy_get_version(toplevel), 0, seat, serial,
                            position.x(), position.y());
-    return true;
 }
 #else
-bool showCompositorWindowMenu(QWindow& window, QPoint position) {
-    Q_UNUSED(window);
-    Q_UNUSED(position);
-    return false;
-}
+void showCompositorWindowMenu(QWindow&, QPoint) {}
 #endif

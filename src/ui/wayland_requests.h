@@ -14,6 +14,5 @@ bool compositorOffersFrames();
 
 // Asks the compositor for its window menu at `position` in `window` (its
 // own coordinates), as a right click on a title bar does; the compositor
-// decides whether it shows one (GNOME Shell and KWin do). False where it
-// could not be asked.
-bool showCompositorWindowMenu(QWindow& window, QPoint position);
+// decides whether it shows one (GNOME Shell and KWin do).
+void showCompositorWindowMenu(QWindow& window, QPoint position);

@@ -89,13 +89,17 @@ protected:
         xdotool({"mousemove", QString::number(board_.x() - 4), QString::number(board_.y() + 200)});
         QThread::msleep(500);  // until the compositor has passed it on
     }
-    // Waits until the game's Wayland traffic (WAYLAND_DEBUG=client) shows
-    // what is asked for, from `from` on; the traffic, read so far.
-    bool trafficShows(const QRegularExpression& wanted, qsizetype from = 0) {
+    // Adds what the game has written of its Wayland traffic
+    // (WAYLAND_DEBUG=client) to `traffic`.
+    void readTraffic() {
         game->process().setReadChannel(QProcess::StandardError);
+        game->process().waitForReadyRead(100);
+        traffic += game->process().readAllStandardError();
+    }
+    // Waits until the traffic shows what is asked for, from `from` on.
+    bool trafficShows(const QRegularExpression& wanted, qsizetype from = 0) {
         return waitFor([&] {
-            game->process().waitForReadyRead(100);
-            traffic += game->process().readAllStandardError();
+            readTraffic();
             return wanted.match(traffic, from).hasMatch();
         });
     }
@@ -211,7 +215,7 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     const QRegularExpression newWindow("-> xdg_surface@\\d+\\.get_toplevel\\(");
     const auto keysThenTraffic = [&](const QString& keys, const QString& wanted) {
         focusMainWindow();
-        trafficShows(QRegularExpression("$"));  // read up to now
+        readTraffic();
         const qsizetype before = traffic.size();
         xdotool({"key", keys});
         const bool shown = trafficShows(QRegularExpression(wanted), before);
