@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,22 +38,42 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>&
     std::string defaults[] = {"--benchmark_repetitions=20", "--benchmark_min_time=0.1",
                               "--benchmark_enable_random_interleaving=true"};
     for (std::string& option : defaults) arguments.push_back(option.data());
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    bool judge = true;
+    for (char** argument = argv + 1; argument != argv + argc; ++argument) {
+        if (std::strcmp(*argument, "--no_verdict") == 0) judge = false;
+        else arguments.push_back(*argument);
+    }
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 2;
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-28s %-28s %8s %8s\n", "benchmark", "baseline", "ratio", "goal");
+    std::printf("\nratio: the benchmark's median CPU time over its baseline's, both from this run;\n"
+                "goal: the largest ratio accepted (a ceiling)%s\n",
+                judge ? "" : "; not judged in this run (--no_verdict)");
+    std::printf("%-30s %-24s %8s %8s\n", "benchmark", "baseline", "ratio", "goal");
+    std::vector<std::string> missed;
     for (const RatioGoal& goal : goals) {
         const auto measured = reporter.cpuTimes.find(goal.benchmark);
         const auto baseline = reporter.cpuTimes.find(goal.baseline);
         if (measured == reporter.cpuTimes.end() || baseline == reporter.cpuTimes.end()) continue;
         const double ratio = median(measured->second) / median(baseline->second);
-        std::printf("%-28s %-28s %7.2fx", goal.benchmark.c_str(), goal.baseline.c_str(), ratio);
-        if (goal.maxRatio) std::printf(" %7.2fx %s", *goal.maxRatio, ratio <= *goal.maxRatio ? "met" : "MISSED");
+        std::printf("%-30s %-24s %7.2fx", goal.benchmark.c_str(), goal.baseline.c_str(), ratio);
+        if (goal.maxRatio) {
+            const bool met = ratio <= *goal.maxRatio;
+            std::printf(" %7.2fx %s", *goal.maxRatio, !judge ? "" : met ? "met" : "MISSED");
+            if (!met) {
+                char line[160];
+                std::snprintf(line, sizeof line, "goal missed: %s took %.2fx the time of %s, more than %.2fx",
+                              goal.benchmark.c_str(), ratio, goal.baseline.c_str(), *goal.maxRatio);
+                missed.emplace_back(line);
+            }
+        }
         std::printf("\n");
     }
-    return 0;
+    if (!judge || missed.empty()) return 0;
+    for (const std::string& line : missed) std::printf("%s\n", line.c_str());
+    return 1;
 }

@@ -6,6 +6,8 @@
 #   install-deps.sh build    building and playing the game
 #   install-deps.sh package  that, and building the Debian package
 #   install-deps.sh test     that, and everything the test command runs
+#   install-deps.sh bench    the release tree, and what bench/startup/measure.py
+#                            measures with
 #   install-deps.sh longer   the package twice, for scripts/longer-checks.sh
 #   install-deps.sh desktops the game under mutter, KWin and openbox, for
 #                            scripts/desktop-checks.sh
@@ -39,7 +41,10 @@ package_checks=(
   lintian groff locales            # its checks and manual pages
 )
 bench=(
-  python3-xlib xtrace              # bench/startup/measure.py
+  xvfb xauth xdotool               # bench/startup/measure.py: an X server of its own
+  python3-xlib                     # ... where it looks for the board
+  valgrind                         # ... counting instructions, the figure a busy machine keeps
+  xtrace                           # ... and tracing what each second's repaint sends
 )
 longer=(
   locales                          # a German locale for one of the two builds
@@ -60,11 +65,12 @@ screen_reader=(
 case ${1:-test} in
   build) packages=("${build[@]}") ;;
   package) packages=("${build[@]}" "${package[@]}") ;;
-  test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${package_checks[@]}" "${bench[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${package_checks[@]}") ;;
+  bench) packages=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
   longer) packages=("${build[@]}" "${package[@]}" "${longer[@]}") ;;
   desktops) packages=("${build[@]}" "${test[@]}" "${desktops[@]}") ;;
   screen-reader) packages=("${build[@]}" "${test[@]}" "${screen_reader[@]}") ;;
-  *) echo "usage: $0 [build|package|test|longer|desktops|screen-reader]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|package|test|bench|longer|desktops|screen-reader]" >&2; exit 2 ;;
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

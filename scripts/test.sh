@@ -8,13 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-scripts/install-deps.sh test
 
 # Each phase says when it began, so a slow one shows.
 phase_start=$SECONDS
 phase() {
   echo "=== $* (after $((SECONDS - phase_start)) s)"
 }
+
+phase "install: the Debian packages that are missing"
+scripts/install-deps.sh test
 
 phase "release: build"
 cmake --preset release

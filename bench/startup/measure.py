@@ -6,13 +6,16 @@ Usage: bench/startup/measure.py <quaderfeld> <bare_window> [runs]
 
 Starts an X server of its own (Xvfb), then, in interleaved runs, starts each
 program and measures the time from exec to the first frame that shows its
-board, and its resident memory once started. Then it counts the game's
-wakeups (context switches of all its threads) while it waits for the first
-press, and while a game runs, and which part of the window each second's
-repaint covers (through xtrace). Prints medians and ratios.
+board, and its resident memory once started. Then it counts the instructions
+from exec to the board shown (callgrind), the game's wakeups (context
+switches of all its threads) while it waits for the first press and while a
+game runs, and which part of the window each second's repaint covers
+(through xtrace). Prints medians and ratios. Every wait has a limit; a
+measurement that cannot be made says why in one line.
 """
 import os
 import re
+import select
 import shutil
 import statistics
 import subprocess
@@ -23,21 +26,62 @@ import time
 from Xlib import X, display as xdisplay
 
 BLACK, AQUA = (0, 0, 0), (0, 255, 255)
+# Generous limits, for a busy machine: a program that has not shown its board
+# by then will not.
+START_BUDGET = 60
+CALLGRIND_BUDGET = 300
+INSTALL_HINT = "./scripts/install-deps.sh bench installs it"
+
+
+class GaveUp(Exception):
+    pass
+
+
+def wait_until(condition, seconds, what, interval=0.01):
+    """Polls condition until it holds; after seconds, raises GaveUp naming what it waited for."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise GaveUp(f"gave up after {seconds} s waiting for {what}")
+        if interval:
+            time.sleep(interval)
 
 
 def start_xvfb():
+    """An X server on a display number it picks itself, so it never meets another."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                               pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
+    deadline = time.monotonic() + START_BUDGET
     while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 1)
+        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(read_end, 1) if ready else b""
         if not chunk:
-            raise RuntimeError("Xvfb did not start")
+            server.kill()
+            raise GaveUp(f"Xvfb told no display number within {START_BUDGET} s")
         number += chunk
     os.close(read_end)
     return server, ":" + number.decode().strip()
+
+
+def display_in_use(number):
+    """Whether any X server (or anything else) holds display :number here: its
+    lock file, its socket file or its abstract socket."""
+    if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        return True
+    with open("/proc/net/unix") as sockets:
+        return any(line.rstrip().endswith(f"@/tmp/.X11-unix/X{number}") for line in sockets)
+
+
+def free_display_after(display_name):
+    """xtrace is told which display to fake and does not check that it is
+    free: where another server has it, the game would bypass xtrace."""
+    number = int(display_name[1:]) + 1
+    while display_in_use(number):
+        number += 1
+    return f":{number}"
 
 
 def board_shown(screen_root):
@@ -89,9 +133,12 @@ def start_and_measure(program, environment, folder, root):
     started = time.monotonic()
     process = subprocess.Popen([program], env=environment, cwd=folder, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    while not board_shown(root):
-        if time.monotonic() - started > 20:
-            raise RuntimeError(f"{program} showed no board")
+    try:
+        # No pause between looks: the time to the board is what is measured.
+        wait_until(lambda: board_shown(root), START_BUDGET, f"the board of {program}", interval=0)
+    except GaveUp:
+        stop(process)
+        raise
     startup = time.monotonic() - started
     time.sleep(0.5)
     return process, startup, resident_kib(process.pid)
@@ -104,14 +151,14 @@ def instructions_to_first_board(program, environment, folder, root):
     log = os.path.join(folder, "callgrind.log")
     process = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program],
                                env=environment, cwd=folder, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
-    started = time.monotonic()
-    while not board_shown(root):
-        if time.monotonic() - started > 120:
-            raise RuntimeError(f"{program} showed no board under callgrind")
-        time.sleep(0.05)
+    try:
+        wait_until(lambda: board_shown(root), CALLGRIND_BUDGET, f"the board of {program} under callgrind", 0.05)
+    except GaveUp:
+        stop(process)
+        raise
     time.sleep(1)
     process.terminate()
-    process.wait()
+    process.wait(timeout=CALLGRIND_BUDGET)
     with open(log) as text:
         counts = [int(n.replace(",", "")) for n in re.findall(r"Collected : ([\d,]+)", text.read())]
     return max(counts)  # the program itself; a helper it forks counts apart
@@ -156,6 +203,8 @@ def main():
             print(f"instructions from exec to the end, the board shown (callgrind): quaderfeld "
                   f"{counted[game] / 1e6:.1f} M, bare Qt window {counted[bare] / 1e6:.1f} M, "
                   f"ratio {counted[game] / counted[bare]:.2f}x")
+        else:
+            print(f"instructions: not counted, as valgrind is not installed ({INSTALL_HINT})")
 
         # Wakeups: waiting for the first press, then with the clock running.
         # (A wakeup of the main thread that sends the X server a request
@@ -163,7 +212,8 @@ def main():
         process, _, _ = start_and_measure(game, environment, folder, root)
         time.sleep(1)
         idle = switches_during(process.pid, 5)
-        subprocess.run(["xdotool", "mousemove", "300", "300", "click", "1"], env=environment, check=True)
+        subprocess.run(["xdotool", "mousemove", "300", "300", "click", "1"], env=environment, check=True,
+                       timeout=START_BUDGET)
         time.sleep(1.5)
         running = switches_during(process.pid, 5)
         stop(process)
@@ -173,13 +223,17 @@ def main():
         # What each second's repaint covers, from the X requests themselves.
         if shutil.which("xtrace"):
             log = os.path.join(folder, "xtrace.log")
-            fake = ":" + str(int(display_name[1:]) + 1)
+            fake = free_display_after(display_name)
             process = subprocess.Popen(["xtrace", "-n", "-d", display_name, "-D", fake, "-o", log, "--", game],
                                        env=environment, cwd=folder, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-            while not board_shown(root):
-                time.sleep(0.01)
-            subprocess.run(["xdotool", "mousemove", "300", "300", "click", "1"], env=environment, check=True)
+            try:
+                wait_until(lambda: board_shown(root), START_BUDGET, f"the board of the game through xtrace on {fake}")
+            except GaveUp:
+                stop(process)
+                raise
+            subprocess.run(["xdotool", "mousemove", "300", "300", "click", "1"], env=environment, check=True,
+                       timeout=START_BUDGET)
             time.sleep(1.5)
             start_line = sum(1 for _ in open(log, errors="replace"))
             time.sleep(3)
@@ -189,6 +243,8 @@ def main():
             images = [re.search(r"src-width=(\d+) src-height=(\d+)", line) for line in lines if "PutImage" in line]
             sizes = sorted({f"{m.group(1)}x{m.group(2)}" for m in images if m})
             print(f"images sent to the X server in 3 s of a running clock: {len(images)}, sizes {', '.join(sizes)}")
+        else:
+            print(f"repaints: not traced, as xtrace is not installed ({INSTALL_HINT})")
     finally:
         server.terminate()
         server.wait()
@@ -196,4 +252,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except GaveUp as reason:
+        sys.exit(f"measure.py: {reason}")
