@@ -26,7 +26,7 @@ build=(
 )
 test=(
   libgtest-dev libbenchmark-dev    # tests and benchmarks
-  clang libclang-rt-14-dev         # the fuzz target
+  clang libclang-rt-dev            # the fuzz target, with the runtime of the release's own clang
   xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
   faketime                         # ... with a clock that seeds the mines where the test knows them
   weston qt6-wayland               # the app id on Wayland, under a headless compositor

@@ -74,8 +74,11 @@ check "the package depends on the faces the windows were laid out for" \
     sh -c "dpkg-deb -f '$deb' Depends | grep -q 'fonts-liberation2'"
 check "the package depends on Qt's libraries, read off the game" \
     sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6 (>= 6'"
-check "the package holds for the Qt it was built with, whose platform interface the game calls" \
-    sh -c "dpkg-deb -f '$deb' Depends | grep -q 'qt6-base-abi (= 6'"
+# The pin by the name this release's Qt core library gives it.
+qt_abi=$(dpkg-query --show --showformat='${Provides}\n' 'libqt6core6*' 2>/dev/null |
+    grep -o 'qt6-base\(-private\)\?-abi (= [^)]*)' | head -n 1)
+check "the package holds for the Qt it was built with ($qt_abi), whose platform interface the game calls" \
+    sh -c "[ -n '$qt_abi' ] && dpkg-deb -f '$deb' Depends | grep -qF '$qt_abi'"
 check "copyright in the machine-readable format" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/quaderfeld/copyright"
 check "the changelog names this version" sh -c "zcat '$root/usr/share/doc/quaderfeld/changelog.gz' | head -1 | grep -q '^quaderfeld (1.15)'"
