@@ -91,12 +91,13 @@ int main(int argc, char** argv) {
     installFontSubstitutes();
     // A repaint fills the picture, draws the lines and flood-fills three
     // surfaces, each reading its pixels one by one, where QImage::fill writes
-    // them in vector stores: 15-20x that fill with 49 labels, at -O2 and -O3
-    // alike, some 0.08 ms, which no player feels. The ceiling guards against
-    // what would be felt at larger scales: labels rendered anew at each
-    // repaint instead of taken from the canvas's cache made it 75x.
+    // them in vector stores: 15-22x that fill with 49 labels, at -O2 and -O3
+    // alike (the more, the busier the machine), some 0.08 ms, which no
+    // player feels. The ceiling guards against what would be felt at larger
+    // scales: labels rendered anew at each repaint instead of taken from the
+    // canvas's cache made it 75x.
     return runBenchmarksWithRatios(argc, argv,
                                    {{"BM_DrawFrame", "BM_FillPicture", std::nullopt},
-                                    {"BM_DrawBoard49Labels", "BM_FillPicture", 25.0},
+                                    {"BM_DrawBoard49Labels", "BM_FillPicture", 30.0},
                                     {"BM_DrawBoardAtScale3", "BM_FillPictureAtScale3", std::nullopt}});
 }

@@ -13,6 +13,8 @@
 #                            scripts/desktop-checks.sh
 #   install-deps.sh screen-reader  the game with Orca speaking, for
 #                            scripts/screen-reader-check.sh
+#   install-deps.sh releases roots of other Debian releases, for
+#                            scripts/debian-releases.sh
 set -euo pipefail
 
 build=(
@@ -55,6 +57,9 @@ desktops=(
   kwin-wayland kwin-style-breeze   # Plasma's, with its frames
   openbox                          # an X11 window manager that minimises a window with its owner
 )
+releases=(
+  debootstrap                      # a minimal root of each release
+)
 screen_reader=(
   orca                             # the screen reader
   speech-dispatcher espeak-ng speech-dispatcher-espeak-ng  # the speech it hands on, to no sound device
@@ -70,7 +75,8 @@ case ${1:-test} in
   longer) packages=("${build[@]}" "${package[@]}" "${longer[@]}") ;;
   desktops) packages=("${build[@]}" "${test[@]}" "${desktops[@]}") ;;
   screen-reader) packages=("${build[@]}" "${test[@]}" "${screen_reader[@]}") ;;
-  *) echo "usage: $0 [build|package|test|bench|longer|desktops|screen-reader]" >&2; exit 2 ;;
+  releases) packages=("${releases[@]}") ;;
+  *) echo "usage: $0 [build|package|test|bench|longer|desktops|screen-reader|releases]" >&2; exit 2 ;;
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
