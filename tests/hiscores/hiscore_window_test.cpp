@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "child_named.h"
 #include "fault_injection.h"
 #include "held_lock.h"
 #include "hiscores/hiscore_window.h"
@@ -29,7 +30,7 @@ protected:
     // The window's controls, found by the names the game's design gives them.
     template <typename Control = QPushButton>
     Control* control(TForm2& form, const char* name) const {
-        Control* found = form.findChild<Control*>(name);
+        Control* found = childNamed<Control>(form, name);
         EXPECT_NE(found, nullptr) << name;
         return found;
     }

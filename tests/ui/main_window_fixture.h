@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "child_named.h"
 #include "engine_support.h"
 #include "help/help_window.h"
 #include "hiscores/hiscore_window.h"
@@ -60,7 +61,7 @@ public:
     }
     // The high-score window's control of that name.
     template <typename Control = QPushButton>
-    Control* scoreControl(const char* name) const { return Form2->findChild<Control*>(name); }
+    Control* scoreControl(const char* name) const { return childNamed<Control>(*Form2, name); }
 
     const GameState& game() const { return form->game(); }
     QString status() const { return Panel1->text(); }
@@ -171,7 +172,7 @@ public:
 private:
     template <typename Control>
     static void find(QObject* root, Control*& control, const char* name) {
-        control = root->findChild<Control*>(QLatin1String(name));
+        control = childNamed<Control>(*root, name);
         if (!control) throw std::logic_error(std::string("the window has no ") + name);
     }
 };
