@@ -29,7 +29,8 @@ releases=("$@")
 test_command='scripts/test.sh'
 build_with_tests='scripts/install-deps.sh test && cmake --preset release && cmake --build --preset release &&
   ctest --preset release && tests/package/package_test.sh'
-install_package='apt-get install -y ./build/release/quaderfeld_*.deb && dpkg-deb -f build/release/quaderfeld_*.deb Depends'
+install_package='apt-get install -y ./build/release/quaderfeld_*.deb &&
+  dpkg-deb -f build/release/quaderfeld_*.deb Depends'
 
 fresh_root() {  # fresh_root <release>: the untouched root, made the first time
   local fresh=$roots/$1.fresh
@@ -50,6 +51,23 @@ unmount_all() {  # unmount_all <root>: whatever is mounted below it
   [ -z "$mounted" ] || umount -l $mounted
 }
 
+make_devices() {  # make_devices <dev>: a /dev of the root's own
+  # Not the machine's /dev bound in: removing a root left mounted would
+  # then remove the machine's devices.
+  mount -t tmpfs -o mode=755,nosuid dev "$1"
+  local device name major minor
+  for device in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+    IFS=: read -r name major minor <<<"$device"
+    mknod -m 666 "$1/$name" c "$major" "$minor"
+  done
+  mkdir "$1/pts" "$1/shm"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$1/pts"
+  ln -s pts/ptmx "$1/ptmx"
+  mount -t tmpfs -o mode=1777,nosuid,nodev shm "$1/shm"
+  ln -s /proc/self/fd "$1/fd"
+  ln -s /proc/self/fd/0 "$1/stdin"; ln -s /proc/self/fd/1 "$1/stdout"; ln -s /proc/self/fd/2 "$1/stderr"
+}
+
 in_root() {  # in_root <root> <command>: as root in the clone, with a plain environment
   chroot "$1" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     bash -c "cd /root/quaderfeld && $2"
@@ -68,8 +86,7 @@ check_release() {  # check_release <release> <command>: prints its one line
   mount --bind "$roots/$release.archives" "$work/var/cache/apt/archives"
   mount -t proc proc "$work/proc"
   mount -t sysfs sysfs "$work/sys"
-  mount --rbind /dev "$work/dev"
-  mount --make-rslave "$work/dev"
+  make_devices "$work/dev"
   entered=$work
   git clone --quiet "$repository" "$work/root/quaderfeld"
   started=$SECONDS
