@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quaderfeld: mines hidden in a cube, found one layer at a time.
 #include "artwork/artwork.h"
-#include "ui/accessible_interfaces.h"
+#include "desktop/termination_signals.h"
+#include "ui/accessibility_factory.h"
 #include "ui/build_settings.h"
 #include "ui/main_window.h"
-#include "ui/termination_signals.h"
 #include "widgets/error_reporter.h"
 #include "widgets/fonts.h"
 

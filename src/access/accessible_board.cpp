@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessible_board.h"
+#include "access/accessible_board.h"
 
-#include "ui/board_widget.h"
-#include "ui/spoken_board.h"
+#include "access/playable_board.h"
+#include "access/spoken_board.h"
 #include "view/geometry.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -17,17 +18,17 @@ namespace {
 // screen reader hears a move to the next layer as a move of the focus.
 class AccessibleCell : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    AccessibleCell(BoardWidget* board, CellPos cell) : board_(board), cell_(cell) {}
+    AccessibleCell(QWidget* widget, PlayableBoard* board, CellPos cell) : widget_(widget), board_(board), cell_(cell) {}
 
     // A cell of a larger cube than the one now played is gone.
     bool isValid() const override {
-        if (!board_) return false;
+        if (!widget_) return false;
         const int last = board_->game().FieldMax;
         return cell_.column <= last && cell_.row <= last && cell_.layer <= last;
     }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return board_->window()->windowHandle(); }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_.data()); }
+    QWindow* window() const override { return widget_->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(widget_.data()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -55,7 +56,7 @@ public:
         GameState shown = board_->game();
         shown.Layer = cell_.layer;
         const PixelPos corner = cellTopLeft(shown, cell_.column, cell_.row);
-        return QRect(board_->mapToGlobal(QPoint(corner.x, corner.y)), QSize(CellPitch + 1, CellPitch + 1));
+        return QRect(widget_->mapToGlobal(QPoint(corner.x, corner.y)), QSize(CellPitch + 1, CellPitch + 1));
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -77,13 +78,15 @@ private:
     static QString markAction() { return QStringLiteral("Markieren"); }
     bool isCursor() const { return board_->cursor() == cell_; }
 
-    QPointer<BoardWidget> board_;
+    // The board lives as long as the widget that shows it.
+    QPointer<QWidget> widget_;
+    PlayableBoard* const board_;
     const CellPos cell_;
 };
 
 class AccessibleBoard : public QAccessibleWidget {
 public:
-    explicit AccessibleBoard(BoardWidget* board) : QAccessibleWidget(board) {}
+    AccessibleBoard(QWidget* widget, PlayableBoard* board) : QAccessibleWidget(widget), board_(board) {}
     ~AccessibleBoard() override {
         for (const Made& made : cells_) QAccessible::deleteAccessibleInterface(made.id);
     }
@@ -96,28 +99,27 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (const Made& made : cells_)
             if (QAccessible::accessibleInterface(made.id) == child)
-                return made.cell.layer == game().Layer ? board()->childIndexOf(made.cell) : -1;
+                return made.cell.layer == game().Layer ? board_->childIndexOf(made.cell) : -1;
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint at = board()->mapFromGlobal(QPoint(x, y));
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
         if (const auto cell = CellAt(game(), at.x(), at.y())) return cellInterface(*cell);
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        return board()->showsCursor() ? cellInterface(board()->cursor()) : nullptr;
+        return board_->showsCursor() ? cellInterface(board_->cursor()) : nullptr;
     }
 
 private:
-    BoardWidget* board() const { return static_cast<BoardWidget*>(widget()); }
-    const GameState& game() const { return board()->game(); }
+    const GameState& game() const { return board_->game(); }
 
     // Made at the first question and kept: a screen reader tells objects
     // apart by their ids.
     QAccessibleInterface* cellInterface(CellPos cell) const {
         const auto found = std::find_if(cells_.begin(), cells_.end(), [&](const Made& made) { return made.cell == cell; });
         if (found != cells_.end()) return QAccessible::accessibleInterface(found->id);
-        auto* made = new AccessibleCell(board(), cell);
+        auto* made = new AccessibleCell(widget(), board_, cell);
         cells_.push_back({cell, QAccessible::registerAccessibleInterface(made)});
         return made;
     }
@@ -126,8 +128,11 @@ private:
         CellPos cell;
         QAccessible::Id id;
     };
+    PlayableBoard* const board_;
     mutable std::vector<Made> cells_;  // at most one for each cell of the largest cube
 };
 }  // namespace
 
-QAccessibleInterface* accessibleBoard(BoardWidget* board) { return new AccessibleBoard(board); }
+QAccessibleInterface* accessibleBoard(QWidget* widget, PlayableBoard* board) {
+    return new AccessibleBoard(widget, board);
+}

@@ -5,7 +5,9 @@
 // its children, each named by where it lies and what it shows, the cell
 // under the keyboard cursor the focused one.
 
-class BoardWidget;
+class PlayableBoard;
 class QAccessibleInterface;
+class QWidget;
 
-QAccessibleInterface* accessibleBoard(BoardWidget* board);
+// `widget` shows `board`.
+QAccessibleInterface* accessibleBoard(QWidget* widget, PlayableBoard* board);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/announcer.h"
+#include "access/announcer.h"
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     setObjectName("Announcer");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/spoken_board.h"
+#include "access/spoken_board.h"
 
 #include "engine/cell.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/drawn_frame.h"
+#include "desktop/drawn_frame.h"
 
-#include "ui/wayland_requests.h"
+#include "desktop/wayland_requests.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -7,7 +7,7 @@
 // window's own buttons: a title bar that moves the window through the
 // compositor, and a thin border.
 
-#include "ui/window_frame.h"
+#include "desktop/frame_buttons.h"
 
 class QWidget;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/wayland_requests.h"
+#include "desktop/wayland_requests.h"
 
 #include <QGuiApplication>
 #include <QPoint>

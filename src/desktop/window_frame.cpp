@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window_frame.h"
+#include "desktop/window_frame.h"
 
-#include "ui/drawn_frame.h"
+#include "desktop/drawn_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>

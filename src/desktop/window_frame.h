@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QWidget;
+#include "desktop/frame_buttons.h"
 
-// The buttons a window's frame may offer.
-enum class FrameButtons {
-    MinimiseAndClose,  // and the system menu; never a maximise button
-    None,              // a title bar and a border only
-};
+class QWidget;
 
 // Tells the window manager, before the window is first shown, which buttons
 // and functions its frame may have. Qt does not say it fully on X11: for a

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/board_widget.h"
 
-#include "ui/spoken_board.h"
+#include "access/spoken_board.h"
 #include "view/board.h"
 #include "view/geometry.h"
 #include "view/scene.h"

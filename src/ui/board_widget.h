@@ -3,6 +3,7 @@
 
 // The widget that shows the board.
 
+#include "access/playable_board.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "view/canvas.h"
@@ -21,7 +22,7 @@
 // click gives it no focus, so a mouse player never sees the cursor. To a
 // screen reader the cells of the shown layer are the widget's children,
 // the cursor's cell the one with the focus.
-class BoardWidget : public QWidget {
+class BoardWidget : public QWidget, public PlayableBoard {
     Q_OBJECT
 public:
     explicit BoardWidget(QWidget* parent = nullptr);
@@ -29,18 +30,14 @@ public:
     // Draws the game, the covered board while it is paused, and shows it.
     void showGame(const GameState& game);
 
-    const GameState& game() const { return game_; }
-    // The cell under the keyboard cursor, on the shown layer.
-    CellPos cursor() const { return {cursorColumn_, cursorRow_, game_.Layer}; }
-    // Whether the cursor is on show: the focus was moved here, by a key or
-    // a screen reader, and is here now. A board that has the focus only as
-    // its window's first control shows none.
-    bool showsCursor() const { return hasFocus() && focusMovedHere_; }
-    // The index of a cell of the shown layer among the widget's children
-    // as a screen reader sees them: row by row from the top left.
-    int childIndexOf(CellPos cell) const { return cell.row * edgeOf(game_) + cell.column; }
+    const GameState& game() const override { return game_; }
+    CellPos cursor() const override { return {cursorColumn_, cursorRow_, game_.Layer}; }
+    // The focus was moved here, by a key or a screen reader, and is here
+    // now. A board that has the focus only as its window's first control
+    // shows no cursor.
+    bool showsCursor() const override { return hasFocus() && focusMovedHere_; }
     // Plays a cell as its keys do; a screen reader's action on a cell too.
-    void playCell(CellPos cell, PressKind kind);
+    void playCell(CellPos cell, PressKind kind) override;
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);

@@ -3,7 +3,7 @@
 // buttons stay out of the Tab order and say what they do, its title bar
 // tells an active window from another, a button comes back unlit, and the
 // border is one device pixel on every side.
-#include "ui/drawn_frame.h"
+#include "desktop/drawn_frame.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

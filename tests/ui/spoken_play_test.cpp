@@ -4,11 +4,11 @@
 // the one-line boxes' text read in bounded steps. The events themselves
 // reach a screen reader only through a platform's bridge, which the
 // offscreen platform lacks: the accessibility test hears them on the bus.
+#include "access/announcer.h"
+#include "access/spoken_board.h"
 #include "engine/cell.h"
 #include "main_window_fixture.h"
-#include "ui/accessible_interfaces.h"
-#include "ui/announcer.h"
-#include "ui/spoken_board.h"
+#include "ui/accessibility_factory.h"
 
 #include <QAccessible>
 #include <QApplication>
