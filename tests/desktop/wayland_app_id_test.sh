@@ -16,7 +16,7 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quaderfeld-test" ] && break; slee
 (cd "$scratch/play" && WAYLAND_DISPLAY=quaderfeld-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     exec "$game" >"$scratch/requests.log" 2>&1) &
 game_pid=$!
-announced() { grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$scratch/requests.log"; }
+announced() { grep -q "xdg_toplevel[@#][0-9]*\.set_app_id(\"$app_id\")" "$scratch/requests.log"; }
 for _ in $(seq 150); do announced && break; sleep 0.1; done
 kill "$game_pid" 2>/dev/null
 # Qt's Wayland client can hang in its own teardown, waiting for its event

@@ -119,19 +119,21 @@ try:
     main = wait_for(lambda: next((w for w in children(app) if w.name == "Quaderfeld"), None), "the main window")
 
     # 1. Every control says what it does or shows.
+    # By the role itself: its name changed ("push button" is "button" from
+    # at-spi2-core 2.5x on).
     expected = {
-        "Neues Spiel (F2)": "push button",
-        "Eine Ebene nach oben": "push button",
-        "Eine Ebene nach unten": "push button",
-        "Zeit in Sekunden": "text",
-        "Minen übrig": "text",
+        "Neues Spiel (F2)": pyatspi.ROLE_PUSH_BUTTON,
+        "Eine Ebene nach oben": pyatspi.ROLE_PUSH_BUTTON,
+        "Eine Ebene nach unten": pyatspi.ROLE_PUSH_BUTTON,
+        "Zeit in Sekunden": pyatspi.ROLE_TEXT,
+        "Minen übrig": pyatspi.ROLE_TEXT,
         "Spielfeld": None,
     }
     for name, role in expected.items():
         control = named(main, name)
         check(f"a control named {name!r}", control is not None)
         if control is not None and role:
-            check(f"{name!r} is a {role}", control.getRoleName() == role, control.getRoleName())
+            check(f"{name!r} is a {role.value_nick}", control.getRole() == role, control.getRoleName())
     clock = named(main, "Zeit in Sekunden")
     check("the clock shows its seconds", text_of(clock) == "0", repr(text_of(clock)))
     labels = {r.getTarget(0).name for r in clock.getRelationSet()

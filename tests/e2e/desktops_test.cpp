@@ -182,8 +182,8 @@ TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
     const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main);
     const QPoint title = main->corner + QPoint(60, 13);
-    const QRegularExpression rightPress(R"(wl_pointer@\d+\.button\((\d+), \d+, 273, 1\))"),
-        menuAsked(R"(-> xdg_toplevel@\d+\.show_window_menu\(wl_seat@\d+, (\d+), (\d+), (\d+)\))");
+    const QRegularExpression rightPress(R"(wl_pointer[@#]\d+\.button\((\d+), \d+, 273, 1\))"),
+        menuAsked(R"(-> xdg_toplevel[@#]\d+\.show_window_menu\(wl_seat[@#]\d+, (\d+), (\d+), (\d+)\))");
     xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "mousedown", "3"});
     // Held until the game has asked: the compositor takes the request only
     // with the serial of the press that brought it.
@@ -212,7 +212,7 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     drag(main->corner + QPoint(40, 13), QPoint(30, 80));  // the player's place for it
     main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main);
-    const QRegularExpression newWindow("-> xdg_surface@\\d+\\.get_toplevel\\(");
+    const QRegularExpression newWindow("-> xdg_surface[@#]\\d+\\.get_toplevel\\(");
     const auto keysThenTraffic = [&](const QString& keys, const QString& wanted) {
         focusMainWindow();
         readTraffic();
@@ -224,8 +224,8 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     };
 
     // Left as the same window, which the compositor lets go in its place.
-    ASSERT_TRUE(keysThenTraffic("super+shift+f", "-> xdg_toplevel@\\d+\\.unset_fullscreen\\(\\)[\\s\\S]*"
-                                                 "xdg_toplevel@\\d+\\.configure\\(0, 0, array\\[4\\]\\)"));
+    ASSERT_TRUE(keysThenTraffic("super+shift+f", "-> xdg_toplevel[@#]\\d+\\.unset_fullscreen\\(\\)[\\s\\S]*"
+                                                 "xdg_toplevel[@#]\\d+\\.configure\\(0, 0, array\\[4\\]\\)"));
     EXPECT_TRUE(waitFor([&] {
         const std::optional<DrawnFrame> now = frameOfWidth(MainWidth);
         return now && now->corner == main->corner;
@@ -235,7 +235,7 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     // weston lets a maximised window go only after a frame that fills the
     // screen, which a window of fixed size cannot draw: it is shown anew.
     ASSERT_TRUE(keysThenTraffic("super+shift+m",
-                                "-> xdg_toplevel@\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
+                                "-> xdg_toplevel[@#]\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
     EXPECT_TRUE(frameOfWidth(MainWidth)) << "at its size";
     EXPECT_EQ(game->process().state(), QProcess::Running) << "weston ends a program whose maximised frame is too small";
 }
