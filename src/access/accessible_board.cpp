@@ -70,7 +70,7 @@ public:
     }
     QStringList keyBindingsForAction(const QString& name) const override {
         if (name == pressAction()) return {QStringLiteral("Space")};
-        if (name == markAction()) return {QString(QChar(MarkKey))};
+        if (name == markAction()) return {markKeyName()};
         return {};
     }
 

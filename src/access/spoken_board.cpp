@@ -44,8 +44,11 @@ QString cellName(const GameState& game, CellPos cell) {
         .arg(cellContents(game, cell));
 }
 
+// A letter key's code is its letter's (Qt 6.11 no longer makes a QChar of a key).
+QString markKeyName() { return QString(QChar(static_cast<char16_t>(MarkKey))); }
+
 QString cellKeysHelp() {
     return QStringLiteral("Pfeiltasten wählen ein Feld, Bild auf und Bild ab die Ebene; "
                           "Leertaste oder Eingabe öffnet das Feld, %1 markiert es mit ?")
-        .arg(QChar(MarkKey));
+        .arg(markKeyName());
 }

@@ -23,4 +23,6 @@ QString cellContents(const GameState& game, CellPos cell);
 // that no menu takes as its access key. The cell's help says it with the
 // other keys of the board.
 inline constexpr Qt::Key MarkKey = Qt::Key_M;
+// The mark key's letter, as the player types it.
+QString markKeyName();
 QString cellKeysHelp();

@@ -133,7 +133,7 @@ try:
         control = named(main, name)
         check(f"a control named {name!r}", control is not None)
         if control is not None and role:
-            check(f"{name!r} is a {role.value_nick}", control.getRole() == role, control.getRoleName())
+            check(f"{name!r} has its role", control.getRole() == role, f"{control.getRoleName()}, not {role}")
     clock = named(main, "Zeit in Sekunden")
     check("the clock shows its seconds", text_of(clock) == "0", repr(text_of(clock)))
     labels = {r.getTarget(0).name for r in clock.getRelationSet()

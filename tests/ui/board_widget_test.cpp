@@ -67,15 +67,18 @@ TEST(BoardWidget, ShowsTheGameItIsGivenUnscaledAndReportsEveryPress) {
 TEST(BoardWidget, OnAScreenOfAnotherRatioDrawsTheGameAnewAtThatRatio) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     ASSERT_EQ(screens.size(), 2);
-    BoardWidget widget;
+    // In a window, as in the game: Qt 6.8 keeps a top-level window's size in
+    // device pixels on a screen of another scale factor.
+    QWidget window;
+    BoardWidget widget(&window);
     GameState game = newGame();
     fieldAt(game, {2, 3, 0}) = cellValue(0, CellState::Marked);
     widget.showGame(game);
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(shown(widget).devicePixelRatio(), 1);
 
-    widget.move(screens[1]->geometry().topLeft());  // moved to the screen at 150 %
+    window.move(screens[1]->geometry().topLeft());  // moved to the screen at 150 %
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget.devicePixelRatioF() == 1.5; }));
     EXPECT_EQ(widget.size(), QSize(353, 353)) << "the widget keeps its logical size";
     // What the canvas draws at that ratio, lines of one width (the view's
