@@ -111,7 +111,7 @@ void BoardWidget::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void BoardWidget::playCell(CellPos cell, PressKind kind) { emit cellKeyPressed(cell, kind); }
+void BoardWidget::playCell(CellPos cell, PressKind kind) { emit cellPlayed(cell, kind); }
 
 void BoardWidget::moveCursor(int columns, int rows) {
     // The cursor stops at the board's edge: a player counting key presses

@@ -41,8 +41,8 @@ public:
 
 signals:
     void pressed(Qt::MouseButton button, QPoint position);
-    // A key pressed on the cursor's cell.
-    void cellKeyPressed(CellPos cell, PressKind kind);
+    // A cell played by its keys or by a screen reader's action.
+    void cellPlayed(CellPos cell, PressKind kind);
     // Whole notches of the wheel over the board: positive away from the
     // player. A fine wheel or a touchpad adds up to whole notches.
     void wheelTurned(int notches);

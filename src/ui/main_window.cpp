@@ -132,7 +132,7 @@ void TForm1::buildControls() {
     Image1->move(8, 8);
     Image1->setAccessibleName("Spielfeld");
     connect(Image1, &BoardWidget::pressed, this, &TForm1::Image1MouseDown);
-    connect(Image1, &BoardWidget::cellKeyPressed, this, &TForm1::playCell);
+    connect(Image1, &BoardWidget::cellPlayed, this, &TForm1::playCell);
     // The wheel over the board moves through the layers as Page Up and Page Down do.
     // Several notches at once step as often, then show the board once.
     connect(Image1, &BoardWidget::wheelTurned, this, [this](int notches) {

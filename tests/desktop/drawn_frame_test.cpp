@@ -29,7 +29,7 @@ struct FramedWindow {
     }
     bool showActive() {
         window.show();
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
     }
     QImage titleBar() const {

@@ -188,7 +188,7 @@ TEST_F(EndToEnd, StartedFromTheMenuItKeepsItsScoresInTheDataFolder) {
 }
 
 TEST_F(EndToEnd, WhereTheDataFolderCannotBeMadeTheMenuStillStartsTheGame) {
-    QFile(folder.filePath("a-file")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile(folder.filePath("a-file")).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QDir(folder.path()).mkdir("home"));
     RunningGame game(folder.path(), {"XDG_DATA_HOME=" + folder.filePath("a-file"), "HOME=" + folder.filePath("home")}, 1,
                      "sh", {QUADERFELD_MENU_LAUNCHER});

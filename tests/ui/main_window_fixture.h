@@ -184,7 +184,7 @@ public:
     void SetUp() override {
         MainWindowTest::SetUp();
         form->show();
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
