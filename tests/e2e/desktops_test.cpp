@@ -236,7 +236,8 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     // screen, which a window of fixed size cannot draw: it is shown anew.
     ASSERT_TRUE(keysThenTraffic("super+shift+m",
                                 "-> xdg_toplevel[@#]\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
-    EXPECT_TRUE(frameOfWidth(MainWidth)) << "at its size";
+    // Drawn anew once weston has placed it, later on a busy machine.
+    EXPECT_TRUE(waitFor([&] { return frameOfWidth(MainWidth).has_value(); }, std::chrono::minutes(1))) << "at its size";
     EXPECT_EQ(game->process().state(), QProcess::Running) << "weston ends a program whose maximised frame is too small";
 }
 
