@@ -237,7 +237,10 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     ASSERT_TRUE(keysThenTraffic("super+shift+m",
                                 "-> xdg_toplevel[@#]\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
     // Drawn anew once weston has placed it, later on a busy machine.
-    EXPECT_TRUE(waitFor([&] { return frameOfWidth(MainWidth).has_value(); }, std::chrono::minutes(1))) << "at its size";
+    const bool drawn = waitFor([&] { return frameOfWidth(MainWidth).has_value(); }, std::chrono::seconds(30));
+    readTraffic();
+    EXPECT_TRUE(drawn) << "at its size; frames of its width: " << framesOfWidth(MainWidth).size() << "\n"
+                       << traffic.right(4000).toStdString();
     EXPECT_EQ(game->process().state(), QProcess::Running) << "weston ends a program whose maximised frame is too small";
 }
 
