@@ -18,6 +18,10 @@ namespace {
 void showAnew(QWidget& window) {
     window.hide();
     window.setWindowState(Qt::WindowNoState);
+    // Qt from 6.8 on takes the size a compositor configures for a maximised
+    // window as the window's own, past its maximum; shown anew with it, the
+    // game would stand in a window as large as the screen.
+    window.resize(window.size().boundedTo(window.maximumSize()).expandedTo(window.minimumSize()));
     window.show();
     for (QWidget* owned : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (owned->isWindow() && owned->isVisible()) {

@@ -236,11 +236,20 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     // screen, which a window of fixed size cannot draw: it is shown anew.
     ASSERT_TRUE(keysThenTraffic("super+shift+m",
                                 "-> xdg_toplevel[@#]\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
-    // Drawn anew once weston has placed it, later on a busy machine.
+    // Drawn anew once weston has placed it, later on a busy machine, at the
+    // size it had before: the last geometry it gives is its first.
     const bool drawn = waitFor([&] { return frameOfWidth(MainWidth).has_value(); }, std::chrono::seconds(30));
     readTraffic();
-    EXPECT_TRUE(drawn) << "at its size; frames of its width: " << framesOfWidth(MainWidth).size() << "\n"
+    EXPECT_TRUE(drawn) << "frames of its width: " << framesOfWidth(MainWidth).size() << "\n"
                        << traffic.right(4000).toStdString();
+    const QRegularExpression geometry(R"(-> xdg_surface[@#]\d+\.set_window_geometry\(0, 0, (\d+), (\d+)\))");
+    QStringList sizes;
+    for (auto given = geometry.globalMatch(traffic); given.hasNext();) {
+        const QRegularExpressionMatch size = given.next();
+        sizes << size.captured(1) + " x " + size.captured(2);
+    }
+    ASSERT_FALSE(sizes.isEmpty());
+    EXPECT_EQ(sizes.last(), sizes.first()) << "not the maximised size";
     EXPECT_EQ(game->process().state(), QProcess::Running) << "weston ends a program whose maximised frame is too small";
 }
 
