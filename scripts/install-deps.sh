@@ -104,4 +104,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing ${missing[*]}"
 "${sudo[@]}" apt-get update
+unknown=()
+for package in "${missing[@]}"; do
+  apt-cache show --no-all-versions "$package" >/dev/null 2>&1 || unknown+=("$package")
+done
+if ((${#unknown[@]})); then
+  . /etc/os-release 2>/dev/null || true
+  echo "${PRETTY_NAME:-This system}'s package sources have no package named: ${unknown[*]}." >&2
+  echo "The comments in $0 say what each is for; install that by the name this release gives it." >&2
+  exit 1
+fi
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
