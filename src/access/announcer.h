@@ -6,11 +6,13 @@
 #include <QString>
 #include <QWidget>
 
-// Qt 6.4 has no announcement for assistive tools, and the change events it
-// sends for a name or a description carry the object rather than the new
-// text, which Orca 43 cannot speak. What a screen reader does speak at once
-// is a notification that appears: this is one, with no size, so it shows
-// nothing on the screen. Each tell shows it anew with the words as its name.
+// A screen reader is told through an object with the role of a
+// notification, which Orca speaks whatever has the focus. Qt from 6.8 on
+// sends the words as an announcement of it. Qt 6.4 has no announcement, and
+// the change events it sends for a name carry the object rather than the
+// new text, which Orca 43 cannot speak; what Orca does speak at once is a
+// notification that appears, so there the words become its name and it is
+// shown anew, with no size, so that it shows nothing on the screen.
 class Announcer : public QWidget {
     Q_OBJECT
 public:

@@ -186,12 +186,19 @@ try:
         if event.detail1:
             focused.append(event.source.name)
 
+    # A notification that shows, named with the words (Qt 6.4), or one that
+    # announces them (Qt 6.8 on).
     def on_showing(event):
-        if event.detail1 and event.source.getRoleName() == "notification":
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             notices.append(event.source.name)
+
+    def on_announcement(event):
+        if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            notices.append(event.any_data)
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
     # From the layer-up button, which has had the focus since the start; with
     # no window manager, the keys go to the window that xdotool gives them.
     subprocess.run(["xdotool", "search", "--name", "^Quaderfeld$", "windowfocus", "--sync", "key", "--delay", "50",

@@ -34,6 +34,13 @@ def heard(session, what, step):
     return said
 
 
+def notices(said):
+    """The lines that may be the game's notices, as words: Orca says the
+    role's word before a notification that shows (Qt 6.4) and an
+    announcement bare (Qt 6.8 on), each with or without a full stop."""
+    return [line.removeprefix("Benachrichtigung ").rstrip(".") for line in said]
+
+
 def keys_to(cursor, cell):
     """The keys that take the cursor from one cell to another: the layer
     keys first, then the arrows."""
@@ -75,9 +82,9 @@ try:
           said[-2:] == ["Spalte 2, Zeile 1, Ebene 1: verdeckt Druckknopf.",
                         "Spalte 2, Zeile 2, Ebene 1: verdeckt Druckknopf."], repr(said))
     said = heard(session, "M", lambda: session.keys("m"))
-    check("a mark is told", "Benachrichtigung mit ? markiert." in said, repr(said))
+    check("a mark is told", "mit ? markiert" in notices(said), repr(said))
     said = heard(session, "Space", lambda: session.keys("space"))
-    check("the mark taken away is told", "Benachrichtigung verdeckt. Noch 110 Felder." in said, repr(said))
+    check("the mark taken away is told", "verdeckt. Noch 110 Felder" in notices(said), repr(said))
 
     # The first game, won press by press.
     cursor = (1, 1, 0)
@@ -86,9 +93,9 @@ try:
         cursor = cell
         if number == 0:
             check("the first press is told, with the fields left",
-                  any(s.startswith("Benachrichtigung offen, ") and "Noch " in s for s in said), repr(said))
+                  any(n.startswith("offen, ") and "Noch " in n for n in notices(said)), repr(said))
     check("the win is told, with its time",
-          any(s.startswith("Benachrichtigung offen, ") and "GEWONNEN !-) in " in s for s in said), repr(said))
+          any(n.startswith("offen, ") and "GEWONNEN !-) in " in n for n in notices(said)), repr(said))
     check("the name box says what it is for",
           any(s.startswith("Gewonnen in ") and "Name eingeben" in s for s in said), repr(said))
     said = heard(session, "a name and Return", lambda: session.keys("ctrl+a", "O", "r", "c", "a", "Return"))
@@ -98,11 +105,11 @@ try:
 
     # The second game, lost.
     said = heard(session, "F2", lambda: session.keys("F2"))
-    check("a new game is told", "Benachrichtigung Neues Spiel, neues Glück..." in said, repr(said))
+    check("a new game is told", "Neues Spiel, neues Glück" in notices(said), repr(said))
     cursor = (cursor[0], cursor[1], 0)  # a new game shows the first layer
     heard(session, "the second game's first press", lambda: session.keys(*keys_to(cursor, safe), "Return"))
     said = heard(session, "a mine", lambda: session.keys(*keys_to(safe, mine), "Return"))
-    check("the loss is told", "Benachrichtigung explodierte Mine. Leider verloren!" in said, repr(said))
+    check("the loss is told", "explodierte Mine. Leider verloren!" in notices(said), repr(said))
 
     # Flat review, line by line from the current one up: the mine box's 15 whole.
     said = heard(session, "flat review", lambda: session.keys("KP_Up", *["KP_Home"] * 8))
