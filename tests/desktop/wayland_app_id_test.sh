@@ -12,12 +12,13 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$scratch/play"
 weston --backend=headless-backend.so --socket=quaderfeld-test --width=1024 --height=768 >"$scratch/weston.log" 2>&1 &
 weston=$!
 trap 'kill "$weston" 2>/dev/null; wait "$weston" 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quaderfeld-test" ] && break; sleep 0.1; done
+# Each wait up to a minute, which a loaded machine meets.
+for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/quaderfeld-test" ] && break; sleep 0.1; done
 (cd "$scratch/play" && WAYLAND_DISPLAY=quaderfeld-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     exec "$game" >"$scratch/requests.log" 2>&1) &
 game_pid=$!
 announced() { grep -q "xdg_toplevel[@#][0-9]*\.set_app_id(\"$app_id\")" "$scratch/requests.log"; }
-for _ in $(seq 150); do announced && break; sleep 0.1; done
+for _ in $(seq 600); do announced && break; sleep 0.1; done
 kill "$game_pid" 2>/dev/null
 # Qt's Wayland client can hang in its own teardown, waiting for its event
 # thread after the game has ended: what this test reads was sent long before.

@@ -40,7 +40,7 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def wait_for(find, what, seconds=10):
+def wait_for(find, what, seconds=60):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         found = find()
@@ -168,7 +168,8 @@ try:
     pump(0.5)
     heard.clear()
     press(named(main, "Eine Ebene nach oben"))
-    pump(1.0)
+    wait_for(lambda: True if any(e[1] == "Spielfeld" for e in heard) else None, "the layer change's event")
+    pump(0.5)  # where a second one would come
     told = [e for e in heard if e[1] == "Spielfeld"]
     check("a layer change is told once", told == [("object:property-change:accessible-description", "Spielfeld")],
           repr(heard))
@@ -219,7 +220,8 @@ try:
     Atspi.set_timeout(5000, 5000)  # an answer that takes longer is a frozen game
     for item in ("Highscore", "Hilfe"):
         press(next(a for a in descendants(main) if a.name == item and a.getRoleName() == "menu item"))
-    pump(1.0)
+    wait_for(lambda: True if {"Highscore", "Hilfe"} <= {w.name for w in children(app)} else None,
+             "the high-score and help windows")
     asked = set()
     for window in children(app):
         for accessible in descendants(window):
@@ -259,7 +261,8 @@ try:
     check("each bar steps by one edge or one mine", steps == (1, 1), repr(steps))
     heard.clear()
     size_bar.queryValue().currentValue = 6
-    pump(1.0)
+    wait_for(lambda: True if value_of(mine_bar) == 22 else None, "the mine bar at the new size")
+    pump(0.5)  # where a second event would come
     check("a size chosen by its value is taken", value_of(size_bar) == 6, repr(value_of(size_bar)))
     check("the mine bar counts the mines of the new size", value_of(mine_bar) == 22, repr(value_of(mine_bar)))
     check("the board describes the new cube", "von 6 eines Würfels aus 6 × 6 × 6" in board.description,

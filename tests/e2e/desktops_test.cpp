@@ -23,7 +23,8 @@ constexpr int MainWidth = 442 + 2, ScoresWidth = 227 + 2, HelpWidth = 266 + 2;
 
 void press(QPoint where) {
     xdotool({"mousemove", QString::number(where.x()), QString::number(where.y()), "click", "1"});
-    // The compositor's answer, and the game's to it.
+    // Time for the compositor's answer and the game's, for the checks that
+    // nothing happened; what should happen is waited for.
     QThread::msleep(300);
 }
 
@@ -32,7 +33,6 @@ void drag(QPoint from, QPoint by) {
     xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1", "sleep", "0.2",
              "mousemove", QString::number(from.x() + by.x() / 2), QString::number(from.y() + by.y() / 2), "sleep",
              "0.2", "mousemove", QString::number(to.x()), QString::number(to.y()), "sleep", "0.2", "mouseup", "1"});
-    QThread::msleep(300);
 }
 
 // Whether the default game's record holds the name.
@@ -44,13 +44,14 @@ bool stored(const QString& scores, const std::string& name) {
 
 class DesktopTest : public WonGameTest {
 protected:
-    // Starts the desktop and the game on it; false where it is not installed.
+    // Starts the desktop and the game on it; false where it is not
+    // installed, or where either did not start, which fails the test.
     bool startOn(Desktop kind, const QStringList& extraEnvironment = {}) {
         if (!NestedDesktop::installed(kind)) return false;
         desktop.emplace(kind);
-        EXPECT_TRUE(desktop->started()) << "the desktop starts";
+        EXPECT_TRUE(desktop->started()) << "the desktop started";
         if (desktop->started()) start(desktop->clientEnvironment() + extraEnvironment);
-        return desktop->started();
+        return desktop->started() && game && game->started();
     }
 
     std::optional<NestedDesktop> desktop;
@@ -70,6 +71,16 @@ protected:
         std::vector<DrawnFrame> frames;
         if (!waitFor([&] { return (frames = framesOfWidth(width)).size() == 1; })) return std::nullopt;
         return frames.front();
+    }
+    // The one frame of this width, once it shows with its corner there.
+    std::optional<DrawnFrame> frameAt(int width, QPoint corner) const {
+        std::optional<DrawnFrame> frame;
+        waitFor([&] {
+            const std::vector<DrawnFrame> frames = framesOfWidth(width);
+            if (frames.size() == 1) frame = frames.front();
+            return frame && frame->corner == corner;
+        });
+        return frame;
     }
     bool gone(int width) const {
         return waitFor([&] { return framesOfWidth(width).empty(); });
@@ -126,7 +137,7 @@ QString stateOf(unsigned long window) {
 }  // namespace
 
 TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOrTheName) {
-    if (!startOn(GetParam())) GTEST_SKIP() << "the desktop is not installed";
+    if (!startOn(GetParam())) GTEST_SKIP() << "the desktop is not installed, or did not start";
     findBorder();
     const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main) << "the main window's frame is the game's";
@@ -151,7 +162,7 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
     EXPECT_TRUE(gone(HelpWidth));
 
     focusMainWindow();
-    win();
+    ASSERT_NO_FATAL_FAILURE(win());
     restPointer();
     std::optional<DrawnFrame> scores = frameOfWidth(ScoresWidth);
     ASSERT_TRUE(scores) << "the win asks for the winner's name";
@@ -162,7 +173,7 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
     // Its title bar moves it, as the compositor moves windows.
     const QPoint before = scores->corner;
     drag(before + QPoint(40, 13), QPoint(150, 100));
-    scores = frameOfWidth(ScoresWidth);
+    scores = frameAt(ScoresWidth, before + QPoint(150, 100));
     ASSERT_TRUE(scores) << "still there, with the name box";
     EXPECT_EQ(scores->corner, before + QPoint(150, 100));
 
@@ -177,7 +188,7 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
 // Read off the game's Wayland traffic: neither weston nor a bare mutter has
 // a window menu to show (GNOME Shell and KWin have).
 TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
-    if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed";
+    if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed, or did not start";
     findBorder();
     const std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main);
@@ -205,13 +216,15 @@ TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
 // (Super+Shift+M); mutter maximises no window of fixed size and has no key
 // for full screen.
 TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseShowsItAnew) {
-    if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed";
+    if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed, or did not start";
     findBorder();
     std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
     ASSERT_TRUE(main);
-    drag(main->corner + QPoint(40, 13), QPoint(30, 80));  // the player's place for it
-    main = frameOfWidth(MainWidth);
+    const QPoint placed = main->corner + QPoint(30, 80);  // the player's place for it
+    drag(main->corner + QPoint(40, 13), QPoint(30, 80));
+    main = frameAt(MainWidth, placed);
     ASSERT_TRUE(main);
+    ASSERT_EQ(main->corner, placed) << "moved there";
     const QRegularExpression newWindow("-> xdg_surface[@#]\\d+\\.get_toplevel\\(");
     const auto keysThenTraffic = [&](const QString& keys, const QString& wanted) {
         focusMainWindow();
@@ -261,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowMenu, testing::Values(Desktop::Weston, 
 INSTANTIATE_TEST_SUITE_P(Desktops, CompositorKeys, testing::Values(Desktop::Weston), desktopName);
 
 TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndReachable) {
-    if (!startOn(Desktop::KWin)) GTEST_SKIP() << "KWin is not installed";
-    win();
+    if (!startOn(Desktop::KWin)) GTEST_SKIP() << "KWin is not installed, or did not start";
+    ASSERT_NO_FATAL_FAILURE(win());
     ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Highscore").has_value(); })) << "the name is asked for";
     const auto main = desktop->kwinWindow("Quaderfeld");
     ASSERT_TRUE(main);
@@ -304,7 +317,7 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
         desktop->kwinDo(caption, "c.minimized = true");
         ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow(caption)->minimized; }));
         desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");
-        QThread::msleep(300);
+        ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Quaderfeld")->active; })) << "the main window active";
         ASSERT_TRUE(chooseFromMenu("h", key));
         EXPECT_TRUE(waitFor([&] {
             const auto window = desktop->kwinWindow(caption);
@@ -323,9 +336,9 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
 }
 
 TEST_F(Openbox, MinimisingTheHighScoreWindowMinimisesBothAndTheMainWindowBringsBothBack) {
-    if (!startOn(Desktop::Openbox)) GTEST_SKIP() << "openbox is not installed";
+    if (!startOn(Desktop::Openbox)) GTEST_SKIP() << "openbox is not installed, or did not start";
     const unsigned long main = windowNamed("Quaderfeld");
-    win(30ms);
+    ASSERT_NO_FATAL_FAILURE(win(30ms));
     ASSERT_TRUE(nameAsked());
     const unsigned long scores = windowNamed("Highscore");
     // openbox draws a minimise button on every frame.

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 using namespace e2e;
-using namespace std::chrono_literals;
 
 namespace {
 // The board of a new game as the program must draw it.
@@ -54,7 +53,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     bool boardIs(RunningGame& game, const QImage& expected, qreal scale = 1) {
-        return waitFor([&] { return game.board(scale) == expected; }, 5s);
+        return waitFor([&] { return game.board(scale) == expected; });
     }
     QTemporaryDir folder;
 };
@@ -74,7 +73,7 @@ TEST_F(EndToEnd, PressesOpenAndMarkCells) {
     ASSERT_TRUE(game.started());
     const QPoint centre = cellCentre(4, 0, 2, 2);
     game.click(centre.x(), centre.y(), 1);
-    ASSERT_TRUE(waitFor([&] { return cellColours(game.board(), 2, 2).contains(WindowText); }, 5s))
+    ASSERT_TRUE(waitFor([&] { return cellColours(game.board(), 2, 2).contains(WindowText); }))
         << "the opened cell shows its count";
 
     // A cell still hidden is all white: mark it.
@@ -84,7 +83,7 @@ TEST_F(EndToEnd, PressesOpenAndMarkCells) {
             if (cellColours(board, column, row) != QSet<QRgb>{White}) continue;
             const QPoint hidden = cellCentre(4, 0, column, row);
             game.click(hidden.x(), hidden.y(), 3);
-            EXPECT_TRUE(waitFor([&] { return cellColours(game.board(), column, row).contains(LabelRed); }, 5s))
+            EXPECT_TRUE(waitFor([&] { return cellColours(game.board(), column, row).contains(LabelRed); }))
                 << "the mark at " << column << "," << row;
             // The README shows this moment of a game.
             const QPoint client = game.boardOrigin(screenshot()) - QPoint(8, 8);
@@ -105,11 +104,11 @@ TEST_F(EndToEnd, PageUpShowsTheNextLayerAndPauseCoversIt) {
     EXPECT_TRUE(boardIs(game, newBoard(4, 1)));
     const QPoint centre = cellCentre(4, 1, 0, 0);
     game.click(centre.x(), centre.y(), 3);  // starts the game with a mark
-    ASSERT_TRUE(waitFor([&] { return game.board().pixelColor(centre).rgb() != White; }, 5s));
+    ASSERT_TRUE(waitFor([&] { return game.board().pixelColor(centre).rgb() != White; }));
     xdotool({"key", "alt+p"});
-    EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) == Purple; }, 5s)) << "the pause cover";
+    EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) == Purple; })) << "the pause cover";
     xdotool({"key", "alt+p"});
-    EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) != Purple; }, 5s)) << "the game again";
+    EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) != Purple; })) << "the game again";
 }
 
 TEST_F(EndToEnd, TheWheelOverTheBoardMovesThroughTheLayers) {
@@ -132,31 +131,31 @@ TEST_F(EndToEnd, TheSettingsModeChoosesTheSizeAndF2StartsTheGame) {
     // "&Einstellungen" shares its access key with "&Ende": E selects, Return chooses.
     ASSERT_TRUE(chooseFromMenu("s", "e"));
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) != buttons; }, 5s))
+    ASSERT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) != buttons; }))
         << "the bars take the layer buttons' place";
     // A click on the size bar's right arrow: edge 6.
     xdotool({"mousemove", QString::number(client.x() + 368 + 73 - 6), QString::number(client.y() + 344 + 8), "click", "1"});
     EXPECT_TRUE(boardIs(game, newBoard(5)));
     xdotool({"key", "F2"});
-    EXPECT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) == buttons; }, 5s)) << "the layer buttons are back";
+    EXPECT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) == buttons; })) << "the layer buttons are back";
     EXPECT_TRUE(boardIs(game, newBoard(5))) << "a new game at edge 6";
     const QPoint corner = cellCentre(5, 0, 0, 0);
     game.click(corner.x(), corner.y(), 3);
-    EXPECT_TRUE(waitFor([&] { return game.board() != newBoard(5); }, 5s)) << "and it takes presses";
+    EXPECT_TRUE(waitFor([&] { return game.board() != newBoard(5); })) << "and it takes presses";
 }
 
 TEST_F(EndToEnd, TheHelpWindowOpensFromTheMenu) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(chooseFromMenu("h", "i"));
-    EXPECT_TRUE(waitFor([] { return windowNamed("Hilfe") != 0; }, 5s));
+    EXPECT_TRUE(waitFor([] { return windowNamed("Hilfe") != 0; }));
 }
 
 TEST_F(EndToEnd, AltXEndsTheProgram) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());
     xdotool({"key", "alt+x"});
-    ASSERT_TRUE(game.process().waitForFinished(10000));
+    ASSERT_TRUE(game.process().waitForFinished(PatienceMs));
     EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.process().exitCode(), 0);
 }
@@ -201,7 +200,7 @@ TEST_F(EndToEnd, PastingIntoTheHelpTextWithNothingOnTheClipboardDoesNothing) {
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(chooseFromMenu("h", "i"));
     unsigned long help = 0;
-    ASSERT_TRUE(waitFor([&] { return (help = windowNamed("Hilfe")) != 0; }, 5s));
+    ASSERT_TRUE(waitFor([&] { return (help = windowNamed("Hilfe")) != 0; }));
     const QString id = QString::number(help);
     ASSERT_TRUE(xdotool({"windowfocus", id}));
     for (const char* key : {"ctrl+v", "shift+Insert", "ctrl+shift+Insert"}) EXPECT_TRUE(xdotool({"key", key}));
@@ -218,10 +217,10 @@ TEST_F(EndToEnd, EachWindowTellsTheWindowManagerWhoseItIsAndWhichButtonsItHas) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(chooseFromMenu("h", "h"));
-    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }, 5s));
+    ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }));
     ASSERT_TRUE(xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))}));
     ASSERT_TRUE(chooseFromMenu("h", "i"));
-    ASSERT_TRUE(waitFor([] { return windowNamed("Hilfe") != 0; }, 5s));
+    ASSERT_TRUE(waitFor([] { return windowNamed("Hilfe") != 0; }));
     // The Motif hints: flags (functions and decorations given), functions,
     // decorations. Move, minimise, close; border, title, system menu and
     // minimise box: never maximise, never resize.
@@ -244,7 +243,7 @@ TEST_F(EndToEnd, EachWindowTellsTheWindowManagerWhoseItIsAndWhichButtonsItHas) {
                   "_KDE_NET_WM_DESKTOP_FILE(UTF8_STRING) = \"" QUADERFELD_APP_ID "\"");
         if (id != main) {
             const std::string owner = "WM_TRANSIENT_FOR(WINDOW): window id # 0x" + QString::number(main, 16).toStdString();
-            EXPECT_TRUE(waitFor([&] { return property(id, "WM_TRANSIENT_FOR") == owner; }, 5s))
+            EXPECT_TRUE(waitFor([&] { return property(id, "WM_TRANSIENT_FOR") == owner; }))
                 << property(id, "WM_TRANSIENT_FOR");
         }
     }

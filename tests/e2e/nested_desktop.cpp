@@ -66,14 +66,14 @@ NestedDesktop::NestedDesktop(Desktop desktop) : desktop_(desktop) {
         file.close();
         compositor_.start("weston", {"--backend=x11-backend.so", "--use-pixman", "--width=1200", "--height=850",
                                      "--config=" + configuration, QString("--socket=") + SocketName});
-        started_ = compositor_.waitForStarted(10000) && socketShows();
+        started_ = compositor_.waitForStarted(PatienceMs) && socketShows();
         break;
     }
     case Desktop::Mutter:
         environment.insert("MUTTER_DEBUG_DUMMY_MODE_SPECS", "1280x1024");
         compositor_.setProcessEnvironment(environment);
         compositor_.start("mutter", {"--nested", "--wayland", "--wayland-display", SocketName});
-        started_ = compositor_.waitForStarted(10000) && socketShows();
+        started_ = compositor_.waitForStarted(PatienceMs) && socketShows();
         break;
     case Desktop::KWin: {
         // A copy without the file capability that a container may refuse;
@@ -84,13 +84,13 @@ NestedDesktop::NestedDesktop(Desktop desktop) : desktop_(desktop) {
         compositor_.setProcessEnvironment(environment);
         compositor_.start(copy, {"--x11-display", qEnvironmentVariable("DISPLAY"), "--width", "1280", "--height", "1024",
                                  "--socket", SocketName});
-        started_ = compositor_.waitForStarted(10000) && socketShows() &&
+        started_ = compositor_.waitForStarted(PatienceMs) && socketShows() &&
                    waitFor([&] { return runKWinScript("print('ready');").has_value(); });
         break;
     }
     case Desktop::Openbox:
         compositor_.start("openbox", {});
-        started_ = compositor_.waitForStarted(10000) && waitFor([] {
+        started_ = compositor_.waitForStarted(PatienceMs) && waitFor([] {
                        QProcess xprop;
                        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
                        return xprop.waitForFinished(5000) && xprop.readAll().contains("window id");

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@
 #include <vector>
 
 using namespace e2e;
-using namespace std::chrono_literals;
 
 namespace {
 // Sends a signal to the running game, never to process 0 (which would be
@@ -39,11 +37,11 @@ void PrintTo(const Signal& signal, std::ostream* out) { *out << signal.name; }
 class EndingBySignal : public WonGameTest, public testing::WithParamInterface<Signal> {};
 
 TEST_P(EndingBySignal, StoresTheWaitingNameFirst) {
-    start();
-    win();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(win());
     ASSERT_TRUE(nameAsked()) << "with the name box (\"Gewinner\")";
     sendSignal(*game, GetParam().number);
-    ASSERT_TRUE(game->process().waitForFinished(10000));
+    ASSERT_TRUE(game->process().waitForFinished(PatienceMs));
     EXPECT_EQ(game->process().exitStatus(), QProcess::NormalExit) << "ended as Alt+X ends it";
 
     const std::vector<unsigned char> file = fileBytes(scorePath());
@@ -67,15 +65,15 @@ TEST(IgnoredSignal, StaysIgnoredWhenTheGameStartedWithIt) {
     sendSignal(game, SIGHUP);
     EXPECT_FALSE(game.process().waitForFinished(1000)) << "SIGHUP ended the game";
     sendSignal(game, SIGTERM);
-    EXPECT_TRUE(game.process().waitForFinished(10000));
+    EXPECT_TRUE(game.process().waitForFinished(PatienceMs));
     EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
 }
 
 using PendingName = WonGameTest;
 
 TEST_F(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
-    start();
-    win();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(win());
     ASSERT_TRUE(nameAsked());
     const unsigned long scoresWindow = windowNamed("Highscore");
     QString geometry;
@@ -89,15 +87,16 @@ TEST_F(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitFor([&] { return fileBytes(scorePath())[DefaultGameRecord + 4] == 5; }));
     QImage stored;
-    EXPECT_TRUE(waitFor([&] { return (stored = list()) != asked; }, 5s)) << "the new entry shows";
+    EXPECT_TRUE(waitFor([&] { return (stored = list()) != asked; })) << "the new entry shows";
     // OK, then the list opened from the menu, at its top.
     xdotool({"mousemove", QString::number(window.x() + 60), QString::number(window.y() + 308), "click", "1"});
     ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") == 0; }));
     xdotool({"windowfocus", QString::number(windowNamed("Quaderfeld"))});
     ASSERT_TRUE(chooseFromMenu("h", "h"));
     ASSERT_TRUE(waitFor([] { return windowNamed("Highscore") != 0; }));
-    QThread::msleep(300);
-    const QImage top = list();
+    // Once drawn, it shows neither of the two views before.
+    QImage top;
+    waitFor([&] { return (top = list()) != asked && top != stored; });
     EXPECT_TRUE(asked != top) << "while its name is asked for, the won game's line is in view";
     EXPECT_TRUE(stored != top) << "once stored, the new entry is in view";
 }
@@ -107,7 +106,7 @@ namespace {
 // one is; 0 if none comes.
 unsigned long boxOver(unsigned long mainWindow) {
     unsigned long box = 0;
-    waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; }, 10s);
+    waitFor([&] { return (box = otherWindowNamed("Quaderfeld", mainWindow)) != 0; });
     return box;
 }
 
@@ -115,7 +114,7 @@ unsigned long boxOver(unsigned long mainWindow) {
 bool answerBox(unsigned long mainWindow) {
     const unsigned long box = boxOver(mainWindow);
     return box != 0 && xdotool({"windowfocus", QString::number(box), "key", "Return"}) &&
-           waitFor([&] { return otherWindowNamed("Quaderfeld", mainWindow) == 0; }, 10s);
+           waitFor([&] { return otherWindowNamed("Quaderfeld", mainWindow) == 0; });
 }
 
 }  // namespace
@@ -124,11 +123,11 @@ bool answerBox(unsigned long mainWindow) {
 // leaves (zero bytes), then the name is stored over it.
 TEST_F(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) {
     const QString scores = scorePath();
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const unsigned long mainWindow = windowNamed("Quaderfeld");
     ASSERT_TRUE(QFile::remove(scores) && QDir(folder.path()).mkdir("qufehisc.dat"));
 
-    win();
+    ASSERT_NO_FATAL_FAILURE(win());
     ASSERT_TRUE(answerBox(mainWindow)) << "the box says the file cannot be read";
     const unsigned long scoresWindow = windowNamed("Highscore");
     ASSERT_NE(scoresWindow, 0u) << "the win asks for its name all the same";
@@ -153,14 +152,14 @@ TEST_F(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) 
 
 // Another copy holds the file's lock, frozen; this one ends by Alt+X.
 TEST_F(PendingName, ASignalWhileAnotherCopyHoldsTheLockEndsWithoutABoxAndSaysWhyOnStandardError) {
-    start();
-    win();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(win());
     ASSERT_TRUE(nameAsked());
     const std::vector<unsigned char> before = fileBytes(scorePath());
 
     std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath().toStdString()));
     sendSignal(*game, SIGTERM);
-    const bool ended = game->process().waitForFinished(10000);
+    const bool ended = game->process().waitForFinished(PatienceMs);
     otherCopy.reset();
     ASSERT_TRUE(ended) << "no box waits for an answer nobody can give";
     EXPECT_EQ(game->process().exitStatus(), QProcess::NormalExit);
@@ -171,9 +170,9 @@ TEST_F(PendingName, ASignalWhileAnotherCopyHoldsTheLockEndsWithoutABoxAndSaysWhy
 }
 
 TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const unsigned long mainWindow = windowNamed("Quaderfeld");
-    win();
+    ASSERT_NO_FATAL_FAILURE(win());
     ASSERT_TRUE(nameAsked());
 
     std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath().toStdString()));
@@ -183,6 +182,6 @@ TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
     EXPECT_EQ(game->process().state(), QProcess::Running);
     otherCopy.reset();
     xdotool({"windowfocus", QString::number(box), "key", "Return"});  // "Noch einmal versuchen"
-    ASSERT_TRUE(game->process().waitForFinished(10000));
+    ASSERT_TRUE(game->process().waitForFinished(PatienceMs));
     EXPECT_EQ(defaultGamesRecord(scorePath())[4], 8) << "\"Gewinner\" stored, then the end";
 }

@@ -45,7 +45,7 @@ void play(const RunningGame& game, const std::vector<CellPos>& presses, std::chr
                  << "1";
         if (pause.count() > 0) commands << "sleep" << QString::number(pause.count() / 1000.0);
     }
-    ASSERT_TRUE(xdotool(commands));
+    ASSERT_TRUE(xdotool(commands)) << "xdotool made the presses";
 }
 
 std::vector<unsigned char> fileBytes(const QString& path) {
@@ -70,11 +70,11 @@ void WonGameTest::SetUp() {
 
 void WonGameTest::start(const QStringList& extraEnvironment) {
     game.emplace(folder.path(), midnight_ + extraEnvironment);
-    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(game->started()) << "the game started and showed its board";
 }
 
 bool WonGameTest::nameAsked() {
-    return waitFor([] { return windowNamed("Highscore") != 0; }, std::chrono::seconds(10));
+    return waitFor([] { return windowNamed("Highscore") != 0; });
 }
 
 }  // namespace e2e

@@ -16,7 +16,7 @@ namespace e2e {
 bool xdotool(const QStringList& arguments, QString* output) {
     QProcess tool;
     tool.start("xdotool", arguments);
-    if (!tool.waitForFinished(10000)) return false;
+    if (!tool.waitForFinished(PatienceMs)) return false;
     if (output) *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
@@ -38,9 +38,10 @@ bool chooseFromMenu(const QString& menuKey, const QString& itemKey) {
     const QImage before = screenshot();
     // A nested compositor on a busy machine may drop a key that comes while
     // it passes the keyboard on: where no menu showed, the key goes again.
-    for (int tries = 0; tries < 3; ++tries) {
+    constexpr int Tries = 3;
+    for (int tries = 0; tries < Tries; ++tries) {
         if (!xdotool({"key", "alt+" + menuKey})) return false;
-        if (waitFor([&] { return screenshot() != before; }, std::chrono::seconds(5))) return xdotool({"key", itemKey});
+        if (waitFor([&] { return screenshot() != before; }, Patience / Tries)) return xdotool({"key", itemKey});
     }
     return false;
 }
@@ -63,7 +64,7 @@ RunningGame::RunningGame(const QString& folder, const QStringList& extraEnvironm
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(folder);
     process_.start(program, arguments);
-    started_ = process_.waitForStarted(10000) &&
+    started_ = process_.waitForStarted(PatienceMs) &&
                waitFor([this, scale] { return boardOrigin(screenshot(), scale).x() >= 0; });
     // No window manager here to give the new window the keyboard: do what it
     // would. A Wayland compositor does it itself.

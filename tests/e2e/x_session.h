@@ -18,8 +18,14 @@ bool xdotool(const QStringList& arguments, QString* output = nullptr);
 // The whole screen as the X server shows it.
 QImage screenshot();
 
-// Polls until the condition holds; false on timeout.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// How long a test waits for what it needs (a window, a picture, a file):
+// a minute, which a loaded two-core machine meets, where the game has taken
+// 13 s to map its window. A test that passes waits no longer for it.
+constexpr int PatienceMs = 60'000;
+constexpr std::chrono::milliseconds Patience{PatienceMs};
+
+// Polls until the condition holds; false when the time is up.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = Patience);
 
 // Opens a menu of the menu bar by its access key and, once it shows,
 // chooses an item by its access key.
