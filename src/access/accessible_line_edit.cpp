@@ -72,6 +72,8 @@ public:
     void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
     void removeSelection(int) override { box()->deselect(); }
     void setSelection(int, int startOffset, int endOffset) override {
+        // A selection made leftwards may come with its ends the other way round.
+        if (endOffset >= 0 && endOffset < startOffset) std::swap(startOffset, endOffset);
         const auto [start, end] = clamped(startOffset, endOffset);
         box()->setSelection(start, end - start);
     }

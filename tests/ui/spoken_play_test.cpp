@@ -46,6 +46,26 @@ TEST(SpokenBoard, SaysWhereACellLiesAndWhatThePictureShowsOfIt) {
     EXPECT_EQ(cellContents(game, {3, 1, 2}), "verdeckt von der Pause") << "the cover hides what lies below";
 }
 
+TEST(SpokenBoard, CountsOneInTheSingularAndEveryOtherNumberInThePlural) {
+    struct Case {
+        std::int32_t mines, cells;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0, 0, "0 Minen und 0 Felder übrig"},
+        {1, 1, "1 Mine und 1 Feld übrig"},
+        {2, 26, "2 Minen und 26 Felder übrig"},
+        {-1, 3, "-1 Minen und 3 Felder übrig"},  // more marks than mines
+    };
+    GameState game;
+    ResetGame(game);
+    for (const Case& c : cases) {
+        game.MinesLeft = c.mines;
+        game.CellsLeft = c.cells;
+        EXPECT_EQ(describeBoard(game).section("; ", 1), QString::fromUtf8(c.said));
+    }
+}
+
 class SpokenPlay : public KeyboardTest {
 public:
     void SetUp() override {
@@ -177,6 +197,48 @@ TEST(AccessibleLineEdit, AnswersEveryTextQuestionAndReadsTheNumberWhole) {
         EXPECT_EQ(box.text().mid(start, end - start), got) << "the offsets say the same piece";
     }
     EXPECT_EQ(text->text(4, -1), " Blind");
+}
+
+TEST(AccessibleLineEdit, SelectsWhatIsAskedWithinTheTextAndSaysWhetherItCanBeEdited) {
+    installAccessibleInterfaces();
+    QLineEdit box("Ada Blind");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        int from, to;  // as asked
+        int start, end;  // as selected
+    };
+    const Case cases[] = {
+        {1, 4, 1, 4},
+        {4, 1, 1, 4},    // backwards, as a selection made leftwards reads
+        {3, -1, 3, 9},   // to the end
+        {-5, 99, 0, 9},  // beyond both ends
+        {2, 2, 0, 0},    // nothing
+    };
+    for (const Case& c : cases) {
+        text->setSelection(0, c.from, c.to);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end)) << "asked " << c.from << " to " << c.to;
+        EXPECT_EQ(text->selectionCount(), c.start == c.end ? 0 : 1);
+    }
+    text->setSelection(0, 1, 4);
+    int start = -1, end = -1;
+    text->selection(1, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 0)) << "a box has one selection";
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    EXPECT_TRUE(accessible->state().editable);
+    EXPECT_FALSE(accessible->state().readOnly);
+    box.setReadOnly(true);  // as the clock and the mine box are
+    EXPECT_FALSE(accessible->state().editable);
+    EXPECT_TRUE(accessible->state().readOnly);
+    box.setReadOnly(false);
+    box.setEnabled(false);
+    EXPECT_TRUE(accessible->state().readOnly) << "a box that takes no keys";
 }
 
 TEST_F(SpokenPlay, ACellOfALargerCubeIsGoneOnceTheCubeShrinks) {
