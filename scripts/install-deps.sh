@@ -49,6 +49,7 @@ bench=(
   xtrace                           # ... and tracing what each second's repaint sends
 )
 longer=(
+  git                              # the two clones of the commit it builds
   locales                          # a German locale for one of the two builds
   diffoscope-minimal               # where two builds of the package differ
 )
