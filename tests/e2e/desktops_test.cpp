@@ -292,7 +292,7 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
                                       .arg(placed.height()));
     ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Quaderfeld")->frame == placed; }));
     const QPoint scoresOffset = desktop->kwinWindow("Highscore")->frame.topLeft() - placed.topLeft();
-    ASSERT_TRUE(desktop->kwinDo("Quaderfeld", "workspace.activeClient = c; c.fullScreen = true", "fullScreenChanged",
+    ASSERT_TRUE(desktop->kwinDo("Quaderfeld", "activate(c); c.fullScreen = true", "fullScreenChanged",
                                 "!c.fullScreen"))
         << "full screen, and left again as the same window";
     const auto after = desktop->kwinWindow("Quaderfeld");
@@ -304,7 +304,7 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
     EXPECT_EQ(scores->frame.topLeft() - after->frame.topLeft(), scoresOffset) << "where it was beside its owner";
 
     // Each owned window minimised from its frame comes back through the menu.
-    desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");
+    desktop->kwinDo("Quaderfeld", "activate(c)");
     ASSERT_TRUE(chooseFromMenu("h", "i"));
     ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Hilfe").has_value(); }));
     const struct {
@@ -316,7 +316,7 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
         SCOPED_TRACE(caption.toStdString());
         desktop->kwinDo(caption, "c.minimized = true");
         ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow(caption)->minimized; }));
-        desktop->kwinDo("Quaderfeld", "workspace.activeClient = c");
+        desktop->kwinDo("Quaderfeld", "activate(c)");
         ASSERT_TRUE(waitFor([&] { return desktop->kwinWindow("Quaderfeld")->active; })) << "the main window active";
         ASSERT_TRUE(chooseFromMenu("h", key));
         EXPECT_TRUE(waitFor([&] {
@@ -328,7 +328,7 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
     desktop->kwinDo("Highscore", "c.closeWindow()");
     QThread::msleep(500);
     ASSERT_TRUE(desktop->kwinWindow("Highscore")) << "still there";
-    desktop->kwinDo("Highscore", "workspace.activeClient = c");
+    desktop->kwinDo("Highscore", "activate(c)");
     xdotool({"key", "alt+h"});
     xdotool({"type", "KWin"});
     xdotool({"key", "Return"});

@@ -152,9 +152,16 @@ std::optional<QString> NestedDesktop::runKWinScript(const QString& body, bool ca
     return lines.join('\n');
 }
 
+namespace {
+// KWin 6 names the list of windows and the active one anew.
+const QString KWinWindows = R"(
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+function activate(c) { if ("activeWindow" in workspace) workspace.activeWindow = c; else workspace.activeClient = c; }
+)";
+}  // namespace
+
 std::vector<NestedDesktop::KWinWindow> NestedDesktop::kwinWindows() {
-    const QString printed = runKWinScript(R"(
-var windows = workspace.clientList();
+    const QString printed = runKWinScript(KWinWindows + R"(
 for (var i = 0; i < windows.length; i++) {
     var c = windows[i], g = c.frameGeometry;
     print([c.caption, g.x, g.y, g.width, g.height, c.transientFor ? c.transientFor.caption : "",
@@ -180,8 +187,7 @@ bool NestedDesktop::kwinDo(const QString& caption, const QString& statement, con
                            const QString& condition) {
     const QString awaited =
         signal.isEmpty() ? "" : QString("c.%1.connect(function () { if (%2) done(); });").arg(signal, condition);
-    return runKWinScript(QString(R"(
-var windows = workspace.clientList();
+    return runKWinScript(KWinWindows + QString(R"(
 for (var i = 0; i < windows.length; i++) {
     var c = windows[i];
     if (c.caption == "%1") { %2 %3; }

@@ -39,7 +39,8 @@ public:
     std::vector<KWinWindow> kwinWindows();
     std::optional<KWinWindow> kwinWindow(const QString& caption);
     // Runs a statement on the window with this caption (`c`), as KWin's
-    // window menu or task bar would: "c.minimized = true", say. Given one of
+    // window menu or task bar would: "c.minimized = true", say, or
+    // "activate(c)". Given one of
     // the window's signals, waits until it comes with the condition true
     // ("fullScreenChanged", "!c.fullScreen"); false where it did not.
     bool kwinDo(const QString& caption, const QString& statement, const QString& signal = {},
