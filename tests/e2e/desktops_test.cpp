@@ -213,9 +213,9 @@ TEST_P(WindowMenu, ARightPressOnTheTitleBarAsksTheCompositorForItsWindowMenu) {
 }
 
 // weston's keys put any window in full screen (Super+Shift+F) or maximise it
-// (Super+Shift+M); mutter maximises no window of fixed size and has no key
-// for full screen.
-TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseShowsItAnew) {
+// (Super+Shift+M); weston 16 maximises it for either. mutter maximises no
+// window of fixed size and has no key for full screen.
+TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseAtItsOwnSize) {
     if (!startOn(GetParam(), {"WAYLAND_DEBUG=client"})) GTEST_SKIP() << "the desktop is not installed, or did not start";
     findBorder();
     std::optional<DrawnFrame> main = frameOfWidth(MainWidth);
@@ -237,7 +237,7 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     };
 
     // Left as the same window, which the compositor lets go in its place.
-    ASSERT_TRUE(keysThenTraffic("super+shift+f", "-> xdg_toplevel[@#]\\d+\\.unset_fullscreen\\(\\)[\\s\\S]*"
+    ASSERT_TRUE(keysThenTraffic("super+shift+f", "-> xdg_toplevel[@#]\\d+\\.unset_(fullscreen|maximized)\\(\\)[\\s\\S]*"
                                                  "xdg_toplevel[@#]\\d+\\.configure\\(0, 0, array\\[4\\]\\)"));
     EXPECT_TRUE(waitFor([&] {
         const std::optional<DrawnFrame> now = frameOfWidth(MainWidth);
@@ -245,10 +245,11 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseSh
     })) << "back in its place";
     EXPECT_EQ(traffic.count(newWindow), 1) << "not shown anew";
 
-    // weston lets a maximised window go only after a frame that fills the
+    // weston 14 lets a maximised window go only after a frame that fills the
     // screen, which a window of fixed size cannot draw: it is shown anew.
-    ASSERT_TRUE(keysThenTraffic("super+shift+m",
-                                "-> xdg_toplevel[@#]\\d+\\.unset_maximized\\(\\)[\\s\\S]*get_toplevel\\("));
+    // weston 16 lets it go as it is.
+    ASSERT_TRUE(keysThenTraffic("super+shift+m", "-> xdg_toplevel[@#]\\d+\\.unset_maximized\\(\\)[\\s\\S]*"
+                                                 "(get_toplevel\\(|xdg_toplevel[@#]\\d+\\.configure\\(0, 0, array\\[4\\]\\))"));
     // Drawn anew once weston has placed it, later on a busy machine, at the
     // size it had before: the last geometry it gives is its first.
     const bool drawn = waitFor([&] { return frameOfWidth(MainWidth).has_value(); }, std::chrono::seconds(30));

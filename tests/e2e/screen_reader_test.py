@@ -8,6 +8,7 @@ whole transcript. Run inside a session bus of its own:
     dbus-run-session -- /usr/bin/python3 screen_reader_test.py GAME MIDNIGHT_KEYS"""
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,16 @@ def heard(session, what, step):
     transcript.append((what, said))
     print(f"[{what}] {said!r}", flush=True)
     return said
+
+
+# A button as Orca says it: its name, then its role, "Druckknopf" to Orca 43
+# and "Knopf" to Orca 48.
+BUTTON = re.compile(r"(.*) (?:Druck)?[Kk]nopf\.")
+
+
+def buttons(said):
+    """The names of the buttons Orca said, in order."""
+    return [match.group(1) for match in map(BUTTON.fullmatch, said) if match]
 
 
 def notices(said):
@@ -71,16 +82,16 @@ try:
     game = session.spawn([game_path], cwd=folder)
     for variable in ("LD_PRELOAD", "FAKETIME", "DONT_FAKE_MONOTONIC"):
         del session.env[variable]
-    session.wait_for_speech(lambda said: any("Druckknopf" in s for s in said), 60, "the game's first button")
+    session.wait_for_speech(lambda said: bool(buttons(said)), 60, "the game's first button")
     transcript.append(("the game starts", session.quiet_speech()))
 
     said = heard(session, "Tab to the board", lambda: session.keys("Tab", "Tab", "Tab"))
-    check("the board is met at the cursor's cell", "Spalte 1, Zeile 1, Ebene 1: verdeckt Druckknopf." in said,
+    check("the board is met at the cursor's cell", "Spalte 1, Zeile 1, Ebene 1: verdeckt" in buttons(said),
           repr(said))
     said = heard(session, "Right, Down", lambda: session.keys("Right", "Down"))
     check("each move says the cell under the cursor",
-          said[-2:] == ["Spalte 2, Zeile 1, Ebene 1: verdeckt Druckknopf.",
-                        "Spalte 2, Zeile 2, Ebene 1: verdeckt Druckknopf."], repr(said))
+          buttons(said)[-2:] == ["Spalte 2, Zeile 1, Ebene 1: verdeckt", "Spalte 2, Zeile 2, Ebene 1: verdeckt"],
+          repr(said))
     said = heard(session, "M", lambda: session.keys("m"))
     check("a mark is told", "mit ? markiert" in notices(said), repr(said))
     said = heard(session, "Space", lambda: session.keys("space"))
