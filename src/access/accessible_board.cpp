@@ -37,7 +37,6 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: return cellName(board_->game(), cell_);
-        case QAccessible::Help: return cellKeysHelp();
         default: return {};
         }
     }
@@ -109,6 +108,11 @@ public:
     }
     QAccessibleInterface* focusChild() const override {
         return board_->showsCursor() ? cellInterface(board_->cursor()) : nullptr;
+    }
+    // The keys once, with the board: Orca 48 says a cell's help after the
+    // cell at every move.
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Help ? cellKeysHelp() : QAccessibleWidget::text(t);
     }
 
 private:

@@ -20,9 +20,10 @@ QString cellName(const GameState& game, CellPos cell);
 QString cellContents(const GameState& game, CellPos cell);
 
 // The key that marks the cell under the keyboard cursor: a plain letter
-// that no menu takes as its access key. The cell's help says it with the
-// other keys of the board.
+// that no menu takes as its access key. The board's help says it with its
+// other keys.
 inline constexpr Qt::Key MarkKey = Qt::Key_M;
 // The mark key's letter, as the player types it.
 QString markKeyName();
+// The keys that play the board's cells.
 QString cellKeysHelp();

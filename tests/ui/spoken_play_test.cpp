@@ -133,6 +133,9 @@ TEST_F(SpokenPlay, TheCursorsCellHasTheFocusAndWhatHappensIsToldOnce) {
         {"a new game", menu(&SpokenPlay::Mineanz), "Spalte 1, Zeile 2, Ebene 1: verdeckt", {"Neues Spiel, neues Glück..."}},
     };
     EXPECT_EQ(focusedCell(), "Spalte 1, Zeile 1, Ebene 1: verdeckt") << "the cursor's cell, as the board is reached";
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Image1);
+    EXPECT_TRUE(board->text(QAccessible::Help).startsWith("Pfeiltasten wählen ein Feld")) << "the board says its keys";
+    EXPECT_EQ(board->focusChild()->text(QAccessible::Help), "") << "once, not again with every cell";
     mines(minesWithOneOnLayer0({0, 1, 0}));
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
