@@ -30,6 +30,7 @@ test=(
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-dev            # the fuzz target, with the runtime of the release's own clang
   xvfb xauth xdotool x11-utils     # end-to-end tests under an X server of their own
+  libxtst-dev                      # ... pressing keys by their codes, as a keyboard does
   faketime                         # ... with a clock that seeds the mines where the test knows them
   weston qt6-wayland               # the app id on Wayland, under a headless compositor
   dbus-daemon at-spi2-core python3-pyatspi  # what a screen reader hears, through the accessibility bus

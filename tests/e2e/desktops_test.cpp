@@ -177,9 +177,9 @@ TEST_P(DrawnFrames, EachWindowHasItsOwnButtonsOnlyAndNothingTheyDoLosesAWindowOr
     ASSERT_TRUE(scores) << "still there, with the name box";
     EXPECT_EQ(scores->corner, before + QPoint(150, 100));
 
-    xdotool({"key", "alt+h"});  // types nothing into the name box
+    pressKeys("alt+h");  // types nothing into the name box
     xdotool({"type", "Rahmen"});
-    xdotool({"key", "Return"});
+    pressKeys("Return");
     EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "Rahmen"); })) << "the name typed was stored";
     EXPECT_EQ(frameOfWidth(MainWidth)->corner, main->corner) << "the main window never left its place";
     EXPECT_EQ(game->process().state(), QProcess::Running) << game->process().readAllStandardError().toStdString();
@@ -230,7 +230,7 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseAt
         focusMainWindow();
         readTraffic();
         const qsizetype before = traffic.size();
-        xdotool({"key", keys});
+        pressKeys(keys);
         const bool shown = trafficShows(QRegularExpression(wanted), before);
         EXPECT_TRUE(shown) << traffic.mid(before, 3000).toStdString();
         return shown;
@@ -330,9 +330,9 @@ TEST_F(KWin, FullScreenAndMinimiseFromItsFrameLeaveEveryWindowInPlaceOwnedAndRea
     QThread::msleep(500);
     ASSERT_TRUE(desktop->kwinWindow("Highscore")) << "still there";
     desktop->kwinDo("Highscore", "activate(c)");
-    xdotool({"key", "alt+h"});
+    pressKeys("alt+h");
     xdotool({"type", "KWin"});
-    xdotool({"key", "Return"});
+    pressKeys("Return");
     EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "KWin"); })) << "the name typed was stored";
 }
 
@@ -352,6 +352,6 @@ TEST_F(Openbox, MinimisingTheHighScoreWindowMinimisesBothAndTheMainWindowBringsB
     xdotool({"windowactivate", QString::number(main)});
     EXPECT_TRUE(waitFor([&] { return stateOf(main) == "Normal" && stateOf(scores) == "Normal"; }));
     xdotool({"windowfocus", QString::number(scores), "type", "Openbox"});
-    xdotool({"key", "Return"});
+    pressKeys("Return");
     EXPECT_TRUE(waitFor([&] { return stored(scorePath(), "Openbox"); })) << "the name typed was stored";
 }

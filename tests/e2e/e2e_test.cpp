@@ -100,14 +100,14 @@ TEST_F(EndToEnd, PressesOpenAndMarkCells) {
 TEST_F(EndToEnd, PageUpShowsTheNextLayerAndPauseCoversIt) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());
-    xdotool({"key", "Prior"});
+    pressKeys("Prior");
     EXPECT_TRUE(boardIs(game, newBoard(4, 1)));
     const QPoint centre = cellCentre(4, 1, 0, 0);
     game.click(centre.x(), centre.y(), 3);  // starts the game with a mark
     ASSERT_TRUE(waitFor([&] { return game.board().pixelColor(centre).rgb() != White; }));
-    xdotool({"key", "alt+p"});
+    pressKeys("alt+p");
     EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) == Purple; })) << "the pause cover";
-    xdotool({"key", "alt+p"});
+    pressKeys("alt+p");
     EXPECT_TRUE(waitFor([&] { return game.board().pixel(centre) != Purple; })) << "the game again";
 }
 
@@ -130,13 +130,13 @@ TEST_F(EndToEnd, TheSettingsModeChoosesTheSizeAndF2StartsTheGame) {
     const QImage buttons = screenshot().copy(rightColumn);
     // "&Einstellungen" shares its access key with "&Ende": E selects, Return chooses.
     ASSERT_TRUE(chooseFromMenu("s", "e"));
-    xdotool({"key", "Return"});
+    pressKeys("Return");
     ASSERT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) != buttons; }))
         << "the bars take the layer buttons' place";
     // A click on the size bar's right arrow: edge 6.
     xdotool({"mousemove", QString::number(client.x() + 368 + 73 - 6), QString::number(client.y() + 344 + 8), "click", "1"});
     EXPECT_TRUE(boardIs(game, newBoard(5)));
-    xdotool({"key", "F2"});
+    pressKeys("F2");
     EXPECT_TRUE(waitFor([&] { return screenshot().copy(rightColumn) == buttons; })) << "the layer buttons are back";
     EXPECT_TRUE(boardIs(game, newBoard(5))) << "a new game at edge 6";
     const QPoint corner = cellCentre(5, 0, 0, 0);
@@ -154,7 +154,7 @@ TEST_F(EndToEnd, TheHelpWindowOpensFromTheMenu) {
 TEST_F(EndToEnd, AltXEndsTheProgram) {
     RunningGame game(folder.path());
     ASSERT_TRUE(game.started());
-    xdotool({"key", "alt+x"});
+    pressKeys("alt+x");
     ASSERT_TRUE(game.process().waitForFinished(PatienceMs));
     EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.process().exitCode(), 0);
@@ -203,12 +203,12 @@ TEST_F(EndToEnd, PastingIntoTheHelpTextWithNothingOnTheClipboardDoesNothing) {
     ASSERT_TRUE(waitFor([&] { return (help = windowNamed("Hilfe")) != 0; }));
     const QString id = QString::number(help);
     ASSERT_TRUE(xdotool({"windowfocus", id}));
-    for (const char* key : {"ctrl+v", "shift+Insert", "ctrl+shift+Insert"}) EXPECT_TRUE(xdotool({"key", key}));
+    for (const char* key : {"ctrl+v", "shift+Insert", "ctrl+shift+Insert"}) EXPECT_TRUE(pressKeys(key));
     EXPECT_TRUE(xdotool({"mousemove", "--window", id, "100", "100", "click", "2"}));
     // The game still answers: Page Up in the help window, moved off the
     // board, shows the next layer.
     xdotool({"windowmove", id, "1200", "100"});
-    xdotool({"key", "Prior"});
+    pressKeys("Prior");
     EXPECT_TRUE(boardIs(game, newBoard(4, 1)));
     EXPECT_EQ(game.process().state(), QProcess::Running);
 }

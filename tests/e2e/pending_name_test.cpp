@@ -84,7 +84,7 @@ TEST_F(PendingName, TheListShowsTheWonGamesLineWhileItsNameIsAskedForAndAfter) {
 
     const QImage asked = list();
     xdotool({"type", "Linie"});
-    xdotool({"key", "Return"});
+    pressKeys("Return");
     ASSERT_TRUE(waitFor([&] { return fileBytes(scorePath())[DefaultGameRecord + 4] == 5; }));
     QImage stored;
     EXPECT_TRUE(waitFor([&] { return (stored = list()) != asked; })) << "the new entry shows";
@@ -132,7 +132,7 @@ TEST_F(PendingName, AWinWaitsThroughAnUnreadableFileAndIsStoredOverADamagedOne) 
     const unsigned long scoresWindow = windowNamed("Highscore");
     ASSERT_NE(scoresWindow, 0u) << "the win asks for its name all the same";
     xdotool({"windowfocus", QString::number(scoresWindow), "type", "Geduld"});
-    xdotool({"key", "Return"});
+    pressKeys("Return");
     ASSERT_TRUE(answerBox(mainWindow)) << "the store fails, and says so";
 
     ASSERT_TRUE(QDir(folder.path()).rmdir("qufehisc.dat"));
@@ -176,7 +176,7 @@ TEST_F(PendingName, EndingWhileAnotherCopyHoldsTheLockLetsThePlayerTryAgain) {
     ASSERT_TRUE(nameAsked());
 
     std::optional<ScoreFileLock> otherCopy(lockHeldByAnotherCopy(scorePath().toStdString()));
-    xdotool({"key", "alt+x"});
+    pressKeys("alt+x");
     const unsigned long box = boxOver(mainWindow);
     ASSERT_NE(box, 0u) << "the game asks instead of ending without the entry";
     EXPECT_EQ(game->process().state(), QProcess::Running);

@@ -40,8 +40,8 @@ bool chooseFromMenu(const QString& menuKey, const QString& itemKey) {
     // it passes the keyboard on: where no menu showed, the key goes again.
     constexpr int Tries = 3;
     for (int tries = 0; tries < Tries; ++tries) {
-        if (!xdotool({"key", "alt+" + menuKey})) return false;
-        if (waitFor([&] { return screenshot() != before; }, Patience / Tries)) return xdotool({"key", itemKey});
+        if (!pressKeys("alt+" + menuKey)) return false;
+        if (waitFor([&] { return screenshot() != before; }, Patience / Tries)) return pressKeys(itemKey);
     }
     return false;
 }

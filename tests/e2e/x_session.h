@@ -15,6 +15,12 @@ namespace e2e {
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const QStringList& arguments, QString* output = nullptr);
 
+// Presses and lets go keys as a keyboard does, each by its plain key code:
+// "F2", "Return", "alt+h", "super+shift+f". xdotool's own "key" looks a
+// key up by its symbol and may choose a level that needs a modifier (with
+// xkeyboard-config 2.48 it types F2 as Alt+F2).
+bool pressKeys(const QString& combination);
+
 // The whole screen as the X server shows it.
 QImage screenshot();
 
