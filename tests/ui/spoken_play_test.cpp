@@ -161,13 +161,26 @@ TEST_F(SpokenPlay, AWinIsToldWithItsTimeAndTheNameBoxSaysWhatItIsFor) {
               "Name eingeben, Eingabe trägt ihn ein.");
 }
 
-TEST(AccessibleLineEdit, AnswersEveryTextQuestionAndReadsTheNumberWhole) {
-    installAccessibleInterfaces();
-    QLineEdit box("15");
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-    ASSERT_NE(accessible, nullptr);
-    QAccessibleTextInterface* text = accessible->textInterface();
-    ASSERT_NE(text, nullptr);
+namespace {
+// A one-line box as a screen reader reads it.
+class AccessibleLineEdit : public testing::Test {
+protected:
+    void SetUp() override {
+        installAccessibleInterfaces();
+        accessible = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(accessible, nullptr);
+        text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+    }
+
+    QLineEdit box;
+    QAccessibleInterface* accessible = nullptr;
+    QAccessibleTextInterface* text = nullptr;
+};
+}  // namespace
+
+TEST_F(AccessibleLineEdit, AnswersEveryTextQuestionAndReadsTheNumberWhole) {
+    box.setText("15");
     int start = -1, end = -1;
     EXPECT_EQ(text->attributes(1, &start, &end), "");
     ASSERT_EQ(std::pair(start, end), std::pair(0, 2)) << "one run over the whole text, not one of no length";
@@ -202,13 +215,8 @@ TEST(AccessibleLineEdit, AnswersEveryTextQuestionAndReadsTheNumberWhole) {
     EXPECT_EQ(text->text(4, -1), " Blind");
 }
 
-TEST(AccessibleLineEdit, SelectsWhatIsAskedWithinTheTextAndSaysWhetherItCanBeEdited) {
-    installAccessibleInterfaces();
-    QLineEdit box("Ada Blind");
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-    ASSERT_NE(accessible, nullptr);
-    QAccessibleTextInterface* text = accessible->textInterface();
-    ASSERT_NE(text, nullptr);
+TEST_F(AccessibleLineEdit, SelectsWhatIsAskedWithinTheTextAndSaysWhetherItCanBeEdited) {
+    box.setText("Ada Blind");
     struct Case {
         int from, to;  // as asked
         int start, end;  // as selected
