@@ -170,6 +170,9 @@ def stop(process):
 
 
 def main():
+    if len(sys.argv) < 3:
+        raise SystemExit(f"usage: {sys.argv[0]} GAME BARE_WINDOW [RUNS], for example\n"
+                         f"  {sys.argv[0]} build/release/quaderfeld build/release/bench/bare_window")
     game, bare = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
     server, display_name = start_xvfb()
