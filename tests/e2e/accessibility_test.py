@@ -50,6 +50,11 @@ def wait_for(find, what, seconds=60):
     raise SystemExit(f"FAILED: {what} never showed")
 
 
+def wait_until(condition, what, seconds=60):
+    """Waits until the condition holds; stops the test where it never does."""
+    wait_for(lambda: True if condition() else None, what, seconds)
+
+
 def children(accessible):
     return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
 
@@ -168,7 +173,7 @@ try:
     pump(0.5)
     heard.clear()
     press(named(main, "Eine Ebene nach oben"))
-    wait_for(lambda: True if any(e[1] == "Spielfeld" for e in heard) else None, "the layer change's event")
+    wait_until(lambda: any(e[1] == "Spielfeld" for e in heard), "the layer change's event")
     pump(0.5)  # where a second one would come
     told = [e for e in heard if e[1] == "Spielfeld"]
     check("a layer change is told once", told == [("object:property-change:accessible-description", "Spielfeld")],
@@ -204,10 +209,10 @@ try:
     # no window manager, the keys go to the window that xdotool gives them.
     subprocess.run(["xdotool", "search", "--name", "^Quaderfeld$", "windowfocus", "--sync", "key", "--delay", "50",
                     "Tab", "Tab", "Tab"], env=environment, check=True)
-    wait_for(lambda: True if "Spalte 1, Zeile 1, Ebene 2: verdeckt" in focused else None, "the cursor's cell in focus")
+    wait_until(lambda: "Spalte 1, Zeile 1, Ebene 2: verdeckt" in focused, "the cursor's cell in focus")
     check("the board has the cells of its layer as children", board.childCount == 25, repr(board.childCount))
     subprocess.run(["xdotool", "key", "--delay", "50", "Right", "Down"], env=environment, check=True)
-    wait_for(lambda: True if "Spalte 2, Zeile 2, Ebene 2: verdeckt" in focused else None, "the moved cursor's cell")
+    wait_until(lambda: "Spalte 2, Zeile 2, Ebene 2: verdeckt" in focused, "the moved cursor's cell")
     cell = next(c for c in children(board) if c.getState().contains(pyatspi.STATE_FOCUSED))
     check("the focused cell is the cursor's", cell.name == "Spalte 2, Zeile 2, Ebene 2: verdeckt", repr(cell.name))
     cell.queryAction().doAction(0)  # opens it, as Return does: the first press is safe
@@ -220,7 +225,7 @@ try:
     Atspi.set_timeout(5000, 5000)  # an answer that takes longer is a frozen game
     for item in ("Highscore", "Hilfe"):
         press(next(a for a in descendants(main) if a.name == item and a.getRoleName() == "menu item"))
-    wait_for(lambda: True if {"Highscore", "Hilfe"} <= {w.name for w in children(app)} else None,
+    wait_until(lambda: {"Highscore", "Hilfe"} <= {w.name for w in children(app)},
              "the high-score and help windows")
     asked = set()
     for window in children(app):
@@ -261,7 +266,7 @@ try:
     check("each bar steps by one edge or one mine", steps == (1, 1), repr(steps))
     heard.clear()
     size_bar.queryValue().currentValue = 6
-    wait_for(lambda: True if value_of(mine_bar) == 22 else None, "the mine bar at the new size")
+    wait_until(lambda: value_of(mine_bar) == 22, "the mine bar at the new size")
     pump(0.5)  # where a second event would come
     check("a size chosen by its value is taken", value_of(size_bar) == 6, repr(value_of(size_bar)))
     check("the mine bar counts the mines of the new size", value_of(mine_bar) == 22, repr(value_of(mine_bar)))

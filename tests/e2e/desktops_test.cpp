@@ -239,10 +239,8 @@ TEST_P(CompositorKeys, FullScreenLeavesTheWindowWhereThePlayerPutItAndMaximiseAt
     // Left as the same window, which the compositor lets go in its place.
     ASSERT_TRUE(keysThenTraffic("super+shift+f", "-> xdg_toplevel[@#]\\d+\\.unset_(fullscreen|maximized)\\(\\)[\\s\\S]*"
                                                  "xdg_toplevel[@#]\\d+\\.configure\\(0, 0, array\\[4\\]\\)"));
-    EXPECT_TRUE(waitFor([&] {
-        const std::optional<DrawnFrame> now = frameOfWidth(MainWidth);
-        return now && now->corner == main->corner;
-    })) << "back in its place";
+    const std::optional<DrawnFrame> back = frameAt(MainWidth, main->corner);
+    EXPECT_TRUE(back && back->corner == main->corner) << "back in its place";
     EXPECT_EQ(traffic.count(newWindow), 1) << "not shown anew";
 
     // weston 14 lets a maximised window go only after a frame that fills the
